@@ -1,23 +1,23 @@
 // Constants of the ephemeris: the date range of the data file, the record
-// layout of each body's Chebyshev series, the astronomical unit and the
-// Moon's mass share. The two physical constants are given as their exact
-// extended-precision bit patterns (a 64-bit significand in a hexadecimal
-// literal): rounded to double precision either would become another value.
+// layout of each body's Chebyshev series (both taken from the file layout),
+// the astronomical unit and the Moon's mass share. The two physical constants
+// are given as their exact extended-precision bit patterns (a 64-bit
+// significand in a hexadecimal literal): rounded to double precision either
+// would become another value.
 #pragma once
 
 #include <cstdint>
 
+#include "ephemeris/file_layout.hpp"
+
 namespace ephemeris {
 
 // Range of the data file: the first and last dates accepted, and the days
-// covered by one record.
-inline constexpr long double tmin = 2287184.5L;
-inline constexpr long double tmax = 2688976.5L;
-inline constexpr long double record_span = 32.0L;
+// covered by one record (the binary64 values widen exactly).
+inline constexpr long double tmin = first_date;
+inline constexpr long double tmax = last_date;
+inline constexpr long double record_span = record_days;
 
-// One record: 1138 binary64 values, 9104 bytes.
-inline constexpr int record_values = 1138;
-inline constexpr int32_t record_bytes = record_values * 8;
 inline constexpr int32_t data_unit = 30;
 
 // Astronomical unit in km: biased exponent 0x401A, significand 0x8EAAEAEB33333333.
@@ -32,8 +32,8 @@ inline constexpr long double four = 4.0L;
 
 // Where each body's series lie in a record: the 1-based index of its first
 // coefficient, the degree, the values per sub-interval (0 when there is only
-// one), the number of sub-intervals (32 days over their length) and the
-// sub-interval length in days.
+// one, where it is only ever multiplied by 0), the number of sub-intervals
+// and the sub-interval length in days.
 struct SeriesLayout {
     int32_t start;
     int32_t degree;
@@ -42,22 +42,19 @@ struct SeriesLayout {
     long double length;
 };
 
-inline constexpr int body_count = 11;
+// Row `body` of the table below, from the file layout (row 0 is unused).
+constexpr SeriesLayout series_layout(int body) {
+    if (body == 0) return {0, 0, 0, 0, 0.0L};
+    const Series& s = series[body - 1];
+    const int32_t stride = s.sub_intervals == 1 ? 0 : sub_interval_values(s);
+    return {s.start, s.degree, stride, s.sub_intervals, record_span / s.sub_intervals};
+}
 
 // Indexed by body number 1 to 11 (entry 0 unused).
 inline constexpr SeriesLayout nper[body_count + 1] = {
-    {0, 0, 0, 0, 0.0L},
-    {3, 13, 42, 4, 8.0L},     // Mercury
-    {171, 9, 30, 2, 16.0L},   // Venus
-    {231, 12, 39, 2, 16.0L},  // Earth-Moon barycentre
-    {309, 10, 0, 1, 32.0L},   // Mars
-    {342, 7, 0, 1, 32.0L},    // Jupiter
-    {366, 6, 0, 1, 32.0L},    // Saturn
-    {387, 5, 0, 1, 32.0L},    // Uranus
-    {405, 5, 0, 1, 32.0L},    // Neptune
-    {423, 5, 0, 1, 32.0L},    // Pluto
-    {441, 12, 39, 8, 4.0L},   // Moon, relative to the Earth
-    {753, 10, 33, 2, 16.0L},  // Sun
+    series_layout(0), series_layout(1), series_layout(2),  series_layout(3),
+    series_layout(4), series_layout(5), series_layout(6),  series_layout(7),
+    series_layout(8), series_layout(9), series_layout(10), series_layout(11),
 };
 
 }  // namespace ephemeris
