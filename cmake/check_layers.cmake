@@ -1,4 +1,4 @@
-# Checks that the code of each folder of src/ and of the program tools
+# Checks that the code of each folder of src/ and of the programs in apps/
 # includes only headers of its own folder and of the folders it builds on:
 # one library per folder, each linked only to the libraries below it. An
 # include against that order would compile (every folder sees src/) and link
@@ -26,9 +26,9 @@ set(below_src/driver textio ephemeris fileio diagnostics platform)
 set(below_src/library ephemeris platform)
 # The data tool needs the data layout only; the batch tool the scanner and
 # the output editor (beside the C library's public header).
-set(below_tools/vorkane-data platform ephemeris/file_layout.hpp)
-set(below_tools/vorkane-batch textio fileio diagnostics platform)
-set(checked_tools tools/vorkane-data tools/vorkane-batch)
+set(below_apps/vorkane-data platform ephemeris/file_layout.hpp)
+set(below_apps/vorkane-batch textio fileio diagnostics platform)
+set(checked_tools apps/vorkane-data apps/vorkane-batch)
 
 if(NOT DEFINED ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=SOURCE-TREE -P check_layers.cmake")
