@@ -1,6 +1,8 @@
-# Installation of the two programs with their manual pages, and the packages
-# cpack makes from it: a .deb on Linux (programs in /usr/bin), a .zip for
-# Windows with the programs and the README at its top.
+# Installation of the programs with their manual pages, and the packages
+# cpack makes from it: a .deb on Linux (the programs in /usr/bin beside the
+# library's files), a .zip for Windows with the programs and the README at
+# its top. The README lists what the .deb holds; the package stage
+# (tools/quality/package) compares that list with the .deb.
 include(GNUInstallDirs)
 
 if(WIN32)
@@ -11,9 +13,12 @@ else()
   set(VORKANE_DOC_DIR ${CMAKE_INSTALL_DOCDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/man/vorkane.1 ${PROJECT_SOURCE_DIR}/man/vorkane-data.1
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
+  install(FILES ${PROJECT_SOURCE_DIR}/man/vorkane.3
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT library)
 endif()
 install(TARGETS vorkane vorkane-data RUNTIME DESTINATION ${VORKANE_PROGRAM_DIR} COMPONENT programs)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${VORKANE_DOC_DIR} COMPONENT programs)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+        DESTINATION ${VORKANE_DOC_DIR} COMPONENT programs)
 
 set(CPACK_PACKAGE_NAME vorkane)
 set(CPACK_PACKAGE_VENDOR "vorkane developers")
@@ -26,8 +31,17 @@ set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES OFF)  # call-stack traces need the debug information
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
-# The programs are linked statically: no shared library to depend on.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+# Depends is computed from the binaries: vorkane and vorkane-batch are linked
+# statically, vorkane-data and libvorkane.so take the C (and C++) run-time
+# from the system.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# A shlibs file, so that packages built against libvorkane.so.1 depend on
+# this one; ldconfig runs from dpkg's trigger once the library is unpacked
+# or removed.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/cmake/deb/triggers)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/deb/cpack_checks.cmake)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-windows-x86_64)
