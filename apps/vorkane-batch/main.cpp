@@ -1,6 +1,7 @@
-// vorkane-batch [-d DATA] [-o OUT] [INPUT]: for each date of INPUT (standard
-// input by default), one a line, the 1567 bytes vorkane.out holds after a run
-// of the program with that date, all in one process. A line the program would
+// vorkane-batch [-d DATA] [-o OUT] [--format text|raw] [INPUT]: for each date
+// of INPUT (standard input by default), one a line, the 1567 bytes vorkane.out
+// holds after a run of the program with that date (or the raw extended reals
+// of the date and its state), all in one process. A line the program would
 // write no output for is reported on standard error as
 // "vorkane-batch: line N: MESSAGE" and skipped; the status is then 1. Usage
 // errors and files that cannot be used give status 2, with the output file
@@ -51,7 +52,9 @@ int64_t read_descriptor(void* context, char* into, size_t n) {
 
 class Batch {
 public:
-    explicit Batch(vorkane_ephemeris* eph) : eph_(eph) { records_.reserve(flush_size + 2048); }
+    Batch(vorkane_ephemeris* eph, batch::Format format) : eph_(eph), format_(format) {
+        records_.reserve(flush_size + 2048);
+    }
 
     void start_output(std::FILE* out) { out_ = out; }
 
@@ -66,7 +69,8 @@ public:
             long double state[66];
             const int status = vorkane_state(eph_, date, state);
             if (status == VORKANE_OK) {
-                batch::append_state_records(date, state, records_);
+                if (format_ == batch::Format::raw) batch::append_raw_state(date, state, records_);
+                else batch::append_state_records(date, state, records_);
                 if (records_.size() >= flush_size) flush();
                 return true;
             }
@@ -101,6 +105,7 @@ private:
     }
 
     vorkane_ephemeris* eph_;
+    batch::Format format_;
     std::FILE* out_ = nullptr;
     std::string records_;
     bool failed_ = false;
@@ -130,7 +135,7 @@ int run_with_files(const batch::Options& options, vorkane_ephemeris* eph) {
         input_fd = vkrt::os::open_file(options.input, vkrt::os::OpenMode::read_only);
         if (input_fd < 0) return fail("cannot open", options.input, errno);
     }
-    Batch batch(eph);
+    Batch batch(eph, options.format);
     auto lines = std::make_unique<batch::InputLines>(batch::ByteReader{read_descriptor, &input_fd},
                                                      batch::BeforeRead{Batch::flush_before_read, &batch});
     int status = status_failed;

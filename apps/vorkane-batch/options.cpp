@@ -6,10 +6,10 @@
 
 namespace batch {
 
-const char usage_text[] = "usage: vorkane-batch [-d DATA] [-o OUT] [INPUT]\n";
+const char usage_text[] = "usage: vorkane-batch [-d DATA] [-o OUT] [--format text|raw] [INPUT]\n";
 
 const char help_text[] =
-    "usage: vorkane-batch [-d DATA] [-o OUT] [INPUT]\n"
+    "usage: vorkane-batch [-d DATA] [-o OUT] [--format text|raw] [INPUT]\n"
     "For each date of INPUT, one a line, the 21 records vorkane.out holds after a\n"
     "run of vorkane with that date. A line vorkane would stop at is reported on\n"
     "standard error as \"vorkane-batch: line N: MESSAGE\" and skipped.\n"
@@ -17,6 +17,9 @@ const char help_text[] =
     "  -d DATA      the data file (default 15502650.440)\n"
     "  -o OUT       the output file (default, or -: standard output); never the\n"
     "               input or the data file\n"
+    "  --format F   text: the 1567 bytes of vorkane.out (default); raw: for each\n"
+    "               date 670 bytes, the date then the 66 slots as 10-byte\n"
+    "               little-endian x87 extended reals (see vorkane-batch(1))\n"
     "  -h, --help   this text\n"
     "  --version    the version\n"
     "status: 0 every line done, 1 some lines reported, 2 wrong usage or a file\n"
@@ -35,6 +38,18 @@ bool take_value(int argc, char** argv, int& i, const char*& value, std::string& 
     return true;
 }
 
+bool format_named(const char* name, Format& format, std::string& complaint) {
+    if (std::strcmp(name, "text") == 0) {
+        format = Format::text;
+    } else if (std::strcmp(name, "raw") == 0) {
+        format = Format::raw;
+    } else {
+        complaint = std::string("unknown format '") + name + "' (text, raw)";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool standard_stream(const char* name) { return name == nullptr || std::strcmp(name, "-") == 0; }
@@ -42,6 +57,7 @@ bool standard_stream(const char* name) { return name == nullptr || std::strcmp(n
 Request parse_arguments(int argc, char** argv, Options& options, std::string& complaint) {
     bool data_given = false;
     bool output_given = false;
+    bool format_given = false;
     bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -58,6 +74,15 @@ Request parse_arguments(int argc, char** argv, Options& options, std::string& co
             }
             given = true;
             if (!take_value(argc, argv, i, arg == "-d" ? options.data : options.output, complaint))
+                return Request::usage_error;
+        } else if (option && arg == "--format") {
+            const char* name = nullptr;
+            if (format_given) {
+                complaint = "option " + arg + " given twice";
+                return Request::usage_error;
+            }
+            format_given = true;
+            if (!take_value(argc, argv, i, name, complaint) || !format_named(name, options.format, complaint))
                 return Request::usage_error;
         } else if (option) {
             complaint = "unknown option " + arg;

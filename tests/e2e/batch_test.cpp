@@ -12,10 +12,12 @@
 #include <unistd.h>
 
 #include "support/de_excerpt.hpp"
+#include "support/frozen_state_routine.hpp"
 #include "support/piped_program.hpp"
 #include "support/record_file.hpp"
 #include "support/run_program.hpp"
 #include "support/scratch_dir.hpp"
+#include "textio/format_write.hpp"
 
 namespace {
 
@@ -115,7 +117,7 @@ TEST(Batch, EqualsSingleRunsOnTheExcerpts) {
 
 TEST(Batch, UsageErrorsAndAMissingDataFileGiveStatusTwo) {
     ScratchDir dir;
-    const std::string usage = "usage: vorkane-batch [-d DATA] [-o OUT] [INPUT]\n";
+    const std::string usage = "usage: vorkane-batch [-d DATA] [-o OUT] [--format text|raw] [INPUT]\n";
     const struct {
         std::vector<std::string> arguments;
         std::string err;
@@ -125,6 +127,8 @@ TEST(Batch, UsageErrorsAndAMissingDataFileGiveStatusTwo) {
         {{"-o"}, "vorkane-batch: option -o needs a value\n" + usage},
         {{"-o", "a", "-o", "b"}, "vorkane-batch: option -o given twice\n" + usage},
         {{"-d", "a", "-o", "b", "-d", "a"}, "vorkane-batch: option -d given twice\n" + usage},
+        {{"--format", "raw", "--format", "raw"}, "vorkane-batch: option --format given twice\n" + usage},
+        {{"--format", "csv2"}, "vorkane-batch: unknown format 'csv2' (text, raw)\n" + usage},
         {{"dates"}, "vorkane-batch: cannot open data file '15502650.440': No such file or directory\n"},
     };
     for (const auto& c : cases) {
@@ -289,6 +293,53 @@ TEST(Batch, KeepsMemoryBoundedOnALineOfAGigabyte) {
         const testing_support::PipedResult result = batch.finish();
         EXPECT_EQ(result.exit_status, c.status);
         EXPECT_LT(result.max_rss_kb, 64 * 1024) << c.head;
+    }
+}
+
+// The raw form against the state routine frozen in the tests, bit for bit,
+// and against the text form: each raw value edited as the program edits it
+// gives the text records byte for byte; a bad line writes nothing.
+TEST(Batch, RawFormHoldsEveryBitOfTheTextFormsValues) {
+    ScratchDir dir;
+    RecordFile file(dir.file(data_name), 5140);
+    std::mt19937_64 random(30);
+    std::uniform_real_distribution<double> coefficient(-1e3, 1e3);
+    Record record = testing_support::grid_record(5137);
+    for (int i = 2; i < 1138; ++i) record[i] = coefficient(random);
+    file.put(5137, record);
+    std::vector<long double> dates = {2451536.5L, 2451545.0L, 2451568.25L};
+    std::string lines = "2451536.5\n2451545.0\nnot a date\n2451568.25\n";
+    for (int i = 0; i < 20; ++i) {
+        std::ostringstream date;
+        date.precision(20);  // exact: multiples of 2^-10 end within ten places
+        const double d = 2451536.5 + static_cast<double>(random() % 32768) / 1024.0;
+        date << std::fixed << d << "\n";
+        dates.push_back(d);
+        lines += date.str();
+    }
+    dir.write("dates", lines);
+    const RunResult text = run_batch(dir.path(), {"dates"});
+    const RunResult raw = run_batch(dir.path(), {"--format", "raw", "dates"});
+    EXPECT_EQ(raw.exit_status, 1);
+    EXPECT_EQ(raw.err, text.err);
+    ASSERT_EQ(raw.out.size(), dates.size() * 670);
+    ASSERT_EQ(text.out.size(), dates.size() * 1567);
+    for (size_t k = 0; k < dates.size(); ++k) {
+        long double values[67] = {};
+        for (int i = 0; i < 67; ++i) std::memcpy(&values[i], raw.out.data() + k * 670 + i * 10, 10);
+        long double want[66];
+        std::vector<double> one_based(1, 0.0);  // the routine reads values 1 to 1138
+        one_based.insert(one_based.end(), record.begin(), record.end());
+        frozen_28bdea6::evaluate(one_based.data(), dates[k], want);
+        EXPECT_EQ(std::memcmp(&values[0], &dates[k], 10), 0) << k;
+        for (int i = 0; i < 66; ++i) EXPECT_EQ(std::memcmp(&values[i + 1], &want[i], 10), 0) << k << " " << i;
+        std::string edited;
+        const vkrt::ByteSink sink{[](void* c, const char* b, size_t n) { static_cast<std::string*>(c)->append(b, n); },
+                                  &edited};
+        const vkrt::EditSettings program{false, true, true};
+        vkrt::write_records("(g25.16)", values, 1, program, sink);
+        vkrt::write_records("(3g25.16)", values + 1, 60, program, sink);
+        EXPECT_TRUE(edited == text.out.substr(k * 1567, 1567)) << k;
     }
 }
 
