@@ -10,6 +10,7 @@ else()
   set(VORKANE_PROGRAM_DIR ${CMAKE_INSTALL_BINDIR})
   set(VORKANE_DOC_DIR ${CMAKE_INSTALL_DOCDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/man/vorkane.1 ${PROJECT_SOURCE_DIR}/man/vorkane-data.1
+                ${PROJECT_SOURCE_DIR}/man/vorkane-batch.1
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
 endif()
 install(TARGETS vorkane vorkane-data RUNTIME DESTINATION ${VORKANE_PROGRAM_DIR} COMPONENT programs)
