@@ -57,7 +57,7 @@ private:
 
     ByteReader reader_;
     BeforeRead before_read_;
-    char buffer_[buffer_size];
+    char buffer_[buffer_size]{};
     size_t next_ = 0;
     size_t end_ = 0;
     bool at_end_ = false;     // the input has ended (or failed)

@@ -292,7 +292,7 @@ TEST(Batch, KeepsMemoryBoundedOnALineOfAGigabyte) {
         EXPECT_TRUE(out == (c.status == 0 ? records + records : records)) << out.size();
         const testing_support::PipedResult result = batch.finish();
         EXPECT_EQ(result.exit_status, c.status);
-        EXPECT_LT(result.max_rss_kb, 64 * 1024) << c.head;
+        EXPECT_LT(result.max_rss_kb, 128 * 1024) << c.head;  // room for the sanitizers
     }
 }
 
