@@ -12,6 +12,7 @@ else()
   set(VORKANE_PROGRAM_DIR ${CMAKE_INSTALL_BINDIR})
   set(VORKANE_DOC_DIR ${CMAKE_INSTALL_DOCDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/man/vorkane.1 ${PROJECT_SOURCE_DIR}/man/vorkane-data.1
+                ${PROJECT_SOURCE_DIR}/man/vorkane-batch.1
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
   install(FILES ${PROJECT_SOURCE_DIR}/man/vorkane.3
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT library)

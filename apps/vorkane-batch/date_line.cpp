@@ -9,30 +9,14 @@ namespace batch {
 
 namespace {
 
-struct LineBytes {
-    const std::string* line;
-    size_t next;
-};
-
-int take_from_line(void* context) {
-    auto& bytes = *static_cast<LineBytes*>(context);
-    if (bytes.next >= bytes.line->size()) return -1;
-    return static_cast<unsigned char>((*bytes.line)[bytes.next++]);
-}
+int take_from_line(void* context) { return static_cast<InputLines*>(context)->take(); }
 
 }  // namespace
 
-bool is_blank_line(const std::string& line) {
-    for (const char c : line)
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
-    return true;
-}
-
-bool read_date(const std::string& line, long double& date, std::string& message) {
+bool read_date(InputLines& lines, long double& date, std::string& message) {
     date = 0.0L;
-    LineBytes bytes{&line, 0};
     vkrt::ListScanResult result;
-    vkrt::scan_real_list({take_from_line, &bytes}, result);
+    vkrt::scan_real_list({take_from_line, &lines}, result);
     switch (result.outcome) {
     case vkrt::ListScanOutcome::value:
         vkrt::store_extended(result.value, date);

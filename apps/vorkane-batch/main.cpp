@@ -1,92 +1,80 @@
-// vorkane-batch [-d DATA] [-o OUT] [INPUT]: for each date of INPUT (standard
-// input by default), one a line, the 1567 bytes vorkane.out holds after a run
-// of the program with that date, all in one process. A line the program would
+// vorkane-batch [-d DATA] [-o OUT] [--format text|raw] [INPUT]: for each date
+// of INPUT (standard input by default), one a line, the 1567 bytes vorkane.out
+// holds after a run of the program with that date (or the raw extended reals
+// of the date and its state), all in one process. A line the program would
 // write no output for is reported on standard error as
 // "vorkane-batch: line N: MESSAGE" and skipped; the status is then 1. Usage
-// errors and files that cannot be used give status 2.
+// errors and files that cannot be used give status 2, with the output file
+// untouched when the run could not start.
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "date_line.hpp"
+#include "input_lines.hpp"
+#include "options.hpp"
+#include "output_clash.hpp"
+#include "platform/files.hpp"
 #include "platform/process.hpp"
 #include "state_records.hpp"
+#include "status_message.hpp"
 #include "vorkane.h"
+
+#ifndef VORKANE_VERSION
+#define VORKANE_VERSION "unknown"
+#endif
 
 namespace {
 
-constexpr const char usage[] = "usage: vorkane-batch [-d DATA] [-o OUT] [INPUT]\n";
-// Output is handed on in blocks of about this size.
+constexpr int status_bad_lines = 1;
+constexpr int status_failed = 2;
+// Output is handed on in blocks of about this size while input flows.
 constexpr size_t flush_size = 1 << 16;
-
-struct Options {
-    const char* data = "15502650.440";
-    const char* output = nullptr;  // standard output
-    const char* input = nullptr;   // standard input
-};
-
-// False on a usage error.
-bool parse_arguments(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool option = arg.size() > 1 && arg[0] == '-';
-        if ((arg == "-d" || arg == "-o") && i + 1 < argc) {
-            (arg == "-d" ? options.data : options.output) = argv[++i];
-        } else if (option || options.input != nullptr) {
-            return false;
-        } else {
-            options.input = argv[i];
-        }
-    }
-    return true;
-}
 
 int fail(const char* what, const char* name, int error) {
     std::fprintf(stderr, "vorkane-batch: %s '%s': %s\n", what, name, std::strerror(error));
-    return 2;
+    return status_failed;
 }
 
-// The next line with its line feed, if any; false at the end of the input.
-bool read_line(std::FILE* in, std::string& line) {
-    line.clear();
-    int c;
-    while ((c = std::getc(in)) != EOF) {
-        line.push_back(static_cast<char>(c));
-        if (c == '\n') break;
-    }
-    return !line.empty();
+const char* input_name(const batch::Options& options) {
+    return batch::standard_stream(options.input) ? "standard input" : options.input;
 }
 
-// What the program reports where the library returns a status: a NaN date
-// reaches the program's record read, which refuses the record number.
-std::string status_message(int status, const long double& date, int read_error) {
-    if (status == VORKANE_DATE_OUT_OF_RANGE && std::isnan(date))
-        return "Record number must be positive";
-    if (status == VORKANE_READ_FAILED) return std::strerror(read_error);
-    return vorkane_status_text(status);
+const char* output_name(const batch::Options& options) {
+    return batch::standard_stream(options.output) ? "standard output" : options.output;
+}
+
+int64_t read_descriptor(void* context, char* into, size_t n) {
+    return vkrt::os::read_next(*static_cast<int*>(context), into, n);
 }
 
 class Batch {
 public:
-    Batch(vorkane_ephemeris* eph, std::FILE* out) : eph_(eph), out_(out) {
+    Batch(vorkane_ephemeris* eph, batch::Format format) : eph_(eph), format_(format) {
         records_.reserve(flush_size + 2048);
     }
 
-    // One input line; false when it is reported as bad.
-    bool take(const std::string& line, long line_number) {
-        if (batch::is_blank_line(line)) return true;
+    void start_output(std::FILE* out) { out_ = out; }
+
+    // The current input line; false when it is reported as bad.
+    bool take(batch::InputLines& lines, long line_number) {
         long double date;
         std::string message;
-        if (batch::read_date(line, date, message)) {
+        const bool scanned = batch::read_date(lines, date, message);
+        lines.skip_rest();
+        if (lines.read_failed() || lines.blank_so_far()) return true;
+        if (scanned) {
             long double state[66];
             const int status = vorkane_state(eph_, date, state);
             if (status == VORKANE_OK) {
-                batch::append_state_records(date, state, records_);
-                return records_.size() < flush_size || flush();
+                if (format_ == batch::Format::raw) batch::append_raw_state(date, state, records_);
+                else batch::append_state_records(date, state, records_);
+                if (records_.size() >= flush_size) flush();
+                return true;
             }
-            message = status_message(status, date, errno);
+            message = batch::status_message(status, date, errno);
         }
         // Output so far goes first, so that a shared destination keeps the
         // order of the lines.
@@ -95,68 +83,110 @@ public:
         return false;
     }
 
-    // Hands the records on; false (with errno) when the output fails.
+    // Hands the records on; false (with errno) once the output has failed.
     bool flush() {
+        if (out_ == nullptr || failed_) return !failed_;
         if (!records_.empty() && std::fwrite(records_.data(), 1, records_.size(), out_) != records_.size())
-            failed_ = true;
+            fail_with(errno);
         records_.clear();
-        if (std::fflush(out_) != 0) failed_ = true;
+        if (!failed_ && std::fflush(out_) != 0) fail_with(errno);
         return !failed_;
     }
 
+    static void flush_before_read(void* batch) { static_cast<Batch*>(batch)->flush(); }
+
     bool output_failed() const { return failed_; }
+    int output_error() const { return error_; }
 
 private:
+    void fail_with(int error) {
+        failed_ = true;
+        error_ = error;
+    }
+
     vorkane_ephemeris* eph_;
-    std::FILE* out_;
+    batch::Format format_;
+    std::FILE* out_ = nullptr;
     std::string records_;
     bool failed_ = false;
+    int error_ = 0;
 };
 
-int run(const Options& options, vorkane_ephemeris* eph, std::FILE* in, std::FILE* out) {
-    const char* out_name = options.output != nullptr ? options.output : "standard output";
-    Batch batch(eph, out);
-    std::string line;
+int run(const batch::Options& options, batch::InputLines& lines, Batch& batch) {
     bool any_bad = false;
-    for (long line_number = 1; read_line(in, line); ++line_number) {
-        if (!batch.take(line, line_number)) any_bad = true;
-        if (batch.output_failed()) return fail("cannot write", out_name, errno);
+    for (long line_number = 1; lines.next_line(); ++line_number) {
+        if (!batch.take(lines, line_number)) any_bad = true;
+        if (batch.output_failed()) return fail("cannot write", output_name(options), batch.output_error());
     }
-    if (std::ferror(in)) return fail("cannot read", options.input ? options.input : "standard input", errno);
-    if (!batch.flush()) return fail("cannot write", out_name, errno);
-    return any_bad ? 1 : 0;
+    if (lines.read_failed()) {
+        batch.flush();
+        return fail("cannot read", input_name(options), lines.read_error());
+    }
+    if (!batch.flush()) return fail("cannot write", output_name(options), batch.output_error());
+    return any_bad ? status_bad_lines : 0;
+}
+
+// Opens the input, reads its first bytes and checks the output against it
+// and the data file; only then is the output created or cut, and the lines
+// run through.
+int run_with_files(const batch::Options& options, vorkane_ephemeris* eph) {
+    int input_fd = 0;
+    if (!batch::standard_stream(options.input)) {
+        input_fd = vkrt::os::open_file(options.input, vkrt::os::OpenMode::read_only);
+        if (input_fd < 0) return fail("cannot open", options.input, errno);
+    }
+    Batch batch(eph, options.format);
+    auto lines = std::make_unique<batch::InputLines>(batch::ByteReader{read_descriptor, &input_fd},
+                                                     batch::BeforeRead{Batch::flush_before_read, &batch});
+    int status = status_failed;
+    if (!lines->prime()) {
+        status = fail("cannot read", input_name(options), lines->read_error());
+    } else if (const std::string clash = batch::output_clash(options, input_fd); !clash.empty()) {
+        std::fprintf(stderr, "vorkane-batch: %s\n", clash.c_str());
+    } else {
+        std::FILE* out = batch::standard_stream(options.output) ? stdout : std::fopen(options.output, "wb");
+        if (out == nullptr) {
+            status = fail("cannot open", options.output, errno);
+        } else {
+            batch.start_output(out);
+            status = run(options, *lines, batch);
+            if (out != stdout && std::fclose(out) != 0 && status != status_failed)
+                status = fail("cannot write", options.output, errno);
+        }
+    }
+    if (input_fd != 0) vkrt::os::close_file(input_fd);
+    return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A closed standard stream is opened on the null device first, so that
+    // no file opened later takes its descriptor and receives the messages.
     // Dates are read byte for byte, the records' CR LF and the messages'
     // line ends are written as they are.
+    vkrt::os::open_closed_standard_streams();
     vkrt::os::use_binary_standard_streams();
     vkrt::os::use_binary_standard_input();
-    Options options;
-    if (!parse_arguments(argc, argv, options)) {
-        std::fputs(usage, stderr);
-        return 2;
+    batch::Options options;
+    std::string complaint;
+    switch (batch::parse_arguments(argc, argv, options, complaint)) {
+    case batch::Request::help:
+        std::fputs(batch::help_text, stdout);
+        return std::fflush(stdout) == 0 ? 0 : fail("cannot write", "standard output", errno);
+    case batch::Request::version:
+        std::printf("vorkane-batch %s\n", VORKANE_VERSION);
+        return std::fflush(stdout) == 0 ? 0 : fail("cannot write", "standard output", errno);
+    case batch::Request::usage_error:
+        std::fprintf(stderr, "vorkane-batch: %s\n%s", complaint.c_str(), batch::usage_text);
+        return status_failed;
+    case batch::Request::run:
+        break;
     }
     vorkane_ephemeris* eph = nullptr;
     if (const int error = vorkane_open(options.data, &eph); error != 0)
         return fail("cannot open data file", options.data, error);
-
-    const bool from_stdin = options.input == nullptr || std::strcmp(options.input, "-") == 0;
-    std::FILE* in = from_stdin ? stdin : std::fopen(options.input, "rb");
-    std::FILE* out = in == nullptr ? nullptr
-                     : options.output == nullptr ? stdout : std::fopen(options.output, "wb");
-    if (out == nullptr) {
-        // The handle is closed on this way out too.
-        const int error = errno;
-        vorkane_close(eph);
-        if (in != nullptr && in != stdin) std::fclose(in);
-        return fail("cannot open", in == nullptr ? options.input : options.output, error);
-    }
-
-    int status = run(options, eph, in, out);
-    if (out != stdout && std::fclose(out) != 0 && status != 2) status = fail("cannot write", options.output, errno);
+    const int status = run_with_files(options, eph);
     vorkane_close(eph);
     return status;
 }

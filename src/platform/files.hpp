@@ -37,6 +37,12 @@ int64_t read_at(int fd, void* into, size_t n, int64_t offset);
 // count read (short only at the end of the file) or -1 with errno set.
 int64_t read_fully_at(int fd, char* into, size_t n, int64_t offset);
 
+// Reads up to n bytes at the file's position, which moves past them, from
+// any file (a pipe, a terminal too): the count read (0 at the end of the
+// input) or -1 with errno set. Waits only until some bytes are there;
+// retries after interruptions.
+int64_t read_next(int fd, void* into, size_t n);
+
 // Writes up to n bytes at `offset`: the count written or -1 with errno set.
 int64_t write_at(int fd, const void* bytes, size_t n, int64_t offset);
 

@@ -55,6 +55,14 @@ int64_t read_at(int fd, void* into, size_t n, int64_t offset) {
     return ::pread(fd, into, n, static_cast<off_t>(offset));
 }
 
+int64_t read_next(int fd, void* into, size_t n) {
+    ssize_t count;
+    do {
+        count = ::read(fd, into, n);
+    } while (count < 0 && errno == EINTR);
+    return count;
+}
+
 int64_t write_at(int fd, const void* bytes, size_t n, int64_t offset) {
     return ::pwrite(fd, bytes, n, static_cast<off_t>(offset));
 }

@@ -92,6 +92,8 @@ int64_t read_at(int fd, void* into, size_t n, int64_t offset) {
     return ::_read(fd, into, transfer_size(n));
 }
 
+int64_t read_next(int fd, void* into, size_t n) { return ::_read(fd, into, transfer_size(n)); }
+
 int64_t write_at(int fd, const void* bytes, size_t n, int64_t offset) {
     if (::_lseeki64(fd, offset, SEEK_SET) < 0) return -1;
     return ::_write(fd, bytes, transfer_size(n));

@@ -1,0 +1,30 @@
+// The command line of vorkane-batch.
+#pragma once
+
+#include <string>
+
+namespace batch {
+
+// How each date's state is written: the program's 21 text records, or the
+// raw 10-byte patterns of the date and the 66 slots.
+enum class Format { text, raw };
+
+struct Options {
+    const char* data = "15502650.440";
+    const char* output = nullptr;  // standard output when null or "-"
+    const char* input = nullptr;   // standard input when null or "-"
+    Format format = Format::text;
+};
+
+enum class Request { run, help, version, usage_error };
+
+// Reads the arguments after argv[0]. For a usage error, `complaint` says
+// what is wrong.
+Request parse_arguments(int argc, char** argv, Options& options, std::string& complaint);
+
+// True when the name stands for a standard stream (none given, or "-").
+bool standard_stream(const char* name);
+
+extern const char usage_text[];  // one line: the synopsis
+extern const char help_text[];   // the synopsis and every option
+}  // namespace batch
