@@ -291,4 +291,29 @@ TEST(LibraryInterface, DatesFromTextInTwoThreads) {
     EXPECT_EQ(wrong_b, 0);
 }
 
+TEST(LibraryInterface, ValuesAreWrittenAsTheProgramWritesThem) {
+    const struct {
+        long double value;
+        const char* field;
+    } cases[] = {
+        {2451545.0L, "    2451545.000000000    "},
+        {-17.5L, "   -17.50000000000000    "},
+        {0.0L, "    0.000000000000000    "},
+        {-0.0L, "   -0.000000000000000    "},
+        {0.0172L, "   0.1720000000000000E-01"},
+        {1e150L, "   0.1000000000000000+151"},
+        {1e1000L, "*************************"},
+        {-INFINITY, "                -Infinity"},
+        {NAN, "                      NaN"},
+    };
+    for (const auto& c : cases) {
+        unsigned char bytes[10];
+        std::memcpy(bytes, &c.value, 10);
+        char field[26];
+        std::memset(field, 'x', sizeof field);
+        vorkane_edit_value(bytes, field);
+        EXPECT_STREQ(field, c.field);
+    }
+}
+
 }  // namespace library_interface_test
