@@ -28,6 +28,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 # The programs are linked statically: no shared library to depend on.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+# The Python package (in /usr/lib/python3/dist-packages) needs numpy; its
+# vorkane.dask module Dask.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3, python3-numpy")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3-dask, python3-distributed")
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-windows-x86_64)
