@@ -90,6 +90,8 @@ def test_failed_dates_keep_their_status_and_the_others_go_on(synthetic_file):
         eph.states([inside])
     with pytest.raises(FileNotFoundError):
         vorkane.Ephemeris(synthetic_file.parent / "absent.440")
+    with pytest.raises(ValueError, match="null byte"):  # not the file named by its first part
+        vorkane.Ephemeris(str(synthetic_file) + "\0.txt")
 
 
 def test_bytes_and_pairs_round_trip_exactly(synthetic_file):

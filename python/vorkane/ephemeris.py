@@ -70,7 +70,10 @@ class Ephemeris:
         self._handle = ctypes.c_void_p()
         self._lock = threading.Lock()
         self.path = os.fspath(path)
-        error = lib.vorkane_open(os.fsencode(self.path), ctypes.byref(self._handle))
+        encoded = os.fsencode(self.path)
+        if b"\0" in encoded:
+            raise ValueError("embedded null byte in the path %r" % (self.path,))
+        error = lib.vorkane_open(encoded, ctypes.byref(self._handle))
         if error != 0:
             raise OSError(error, os.strerror(error), self.path)
 
@@ -88,8 +91,9 @@ class Ephemeris:
         self.close()
 
     def __del__(self):
-        if getattr(self, "_handle", None):
-            self.close()
+        handle = getattr(self, "_handle", None)
+        if handle and lib is not None:
+            lib.vorkane_close(handle)
 
     def __repr__(self):
         return "vorkane.Ephemeris(%r)%s" % (self.path, "" if self._handle else " (closed)")
