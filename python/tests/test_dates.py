@@ -72,6 +72,8 @@ def test_numbers_and_two_part_dates():
     jd1, jd2 = 2451545.0, 0.1
     assert exact_date((jd1, jd2)) == nearest(Fraction(jd1) + Fraction(jd2))
     assert exact_date([(jd1, jd2)]) == nearest(Fraction(jd1) + Fraction(jd2))
+    # A float among strings keeps its own value, not that of its shortest decimal form.
+    assert exact_date([0.1, "0.1"]) == Fraction(0.1) != nearest(Fraction("0.1"))
     parts = _dates.batch((np.array([jd1, jd1]), np.array([jd2, 0.0])))
     assert parts.shape == (2,)
 

@@ -160,7 +160,9 @@ def batch(dates):
         return _two_part(*dates)
     if isinstance(dates, (str, bytes, Fraction, decimal.Decimal)):
         dates = np.array(dates, dtype=object)
-    if isinstance(dates, list) and any(isinstance(d, tuple) for d in dates):
+    if isinstance(dates, list) and not all(isinstance(d, (float, int, np.number)) for d in dates):
+        # Each element as itself: numpy would turn [2451545.1, "2451545.5"]
+        # into strings, the float's shortest decimal form, not its value.
         array = np.empty(len(dates), dtype=object)
         for i, d in enumerate(dates):
             array[i] = d

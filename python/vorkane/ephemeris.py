@@ -19,7 +19,6 @@ RECORD_NOT_BRACKETING = 2
 RECORD_MISSING = 3
 READ_FAILED = 4
 DATE_NOT_READ = -1  # a date given as text that the scanner refused
-"""Status of a date given as text that could not be read."""
 
 _SLOTS = 66
 
@@ -110,7 +109,8 @@ class Ephemeris:
         states has shape S + (10, 6), dtype longdouble, and status shape S,
         dtype int32: 0 for a date evaluated, otherwise the reason (see
         vorkane.status_text); a failed date's states are NaN, and one bad date
-        does not lose the others."""
+        does not lose the others. states is a view of the library's rows of
+        66 slots without the Sun's six zeros: nothing is copied."""
         return self._states_of(_dates.batch(dates))
 
     def _states_of(self, batch, raising=False):
@@ -182,7 +182,6 @@ class Ephemeris:
                                      status.ctypes.data)
         _mark_failed(batch, status)
         return hi.astype(np.longdouble) + lo, status.astype(np.int32, copy=False)
-
 
 
 def _one_date(date):
