@@ -2,7 +2,9 @@
 // exact conversion, the text standing for the content of the input file.
 // The scanner keeps its digits and big integers in static storage, so one
 // conversion runs at a time, behind a spin lock (conversions take
-// microseconds; the lock needs no thread library).
+// microseconds; the lock needs no thread library). Compiled with the
+// library's copy of the scanner, whose namespace vkrt is renamed (see
+// CMakeLists.txt).
 #include <atomic>
 #include <cstdio>
 #include <cstring>
