@@ -1,0 +1,51 @@
+// States for two-part dates, the results as bytes or as binary64 pairs: the
+// date is jd1 + jd2 added once in the extended format, then evaluated by
+// vorkane_state, whose 66 slots are handed over without a bit lost.
+#include <cstring>
+
+#include "library/extended_pair.hpp"
+#include "library/x87_settings.hpp"
+#include "vorkane.h"
+
+namespace {
+
+long double two_part_date(const double* jd1, const double* jd2, size_t i) {
+    const vorkane_library::ExtendedPrecisionScope precision;
+    const long double first = jd1[i];
+    const long double second = jd2 == nullptr ? 0.0L : jd2[i];
+    return first + second;
+}
+
+// Evaluates every date and passes each good state to `deliver(i, state)`.
+template <class Deliver>
+size_t evaluate_two_part(vorkane_ephemeris* eph, size_t n, const double* jd1, const double* jd2,
+                         int* statuses, Deliver deliver) {
+    size_t succeeded = 0;
+    for (size_t i = 0; i < n; ++i) {
+        long double state[66];
+        const int status = vorkane_state(eph, two_part_date(jd1, jd2, i), state);
+        if (statuses != nullptr) statuses[i] = status;
+        if (status != VORKANE_OK) continue;
+        deliver(i, state);
+        ++succeeded;
+    }
+    return succeeded;
+}
+
+}  // namespace
+
+extern "C" size_t vorkane_states_bytes(vorkane_ephemeris* eph, size_t n, const double* jd1,
+                                       const double* jd2, unsigned char (*states)[66][10],
+                                       int* statuses) {
+    return evaluate_two_part(eph, n, jd1, jd2, statuses, [states](size_t i, const long double* state) {
+        for (int k = 0; k < 66; ++k) std::memcpy(states[i][k], &state[k], 10);
+    });
+}
+
+extern "C" size_t vorkane_states_pairs(vorkane_ephemeris* eph, size_t n, const double* jd1,
+                                       const double* jd2, double (*hi)[66], double (*lo)[66],
+                                       int* statuses) {
+    return evaluate_two_part(eph, n, jd1, jd2, statuses, [hi, lo](size_t i, const long double* state) {
+        for (int k = 0; k < 66; ++k) vorkane_library::split_extended(state[k], hi[i][k], lo[i][k]);
+    });
+}
