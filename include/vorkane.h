@@ -32,26 +32,41 @@ enum vorkane_status {
     VORKANE_DATE_OUT_OF_RANGE,     /* above 2688976.5, below 2287184.5, infinite or NaN */
     VORKANE_RECORD_NOT_BRACKETING, /* the record's start and end dates leave out the date */
     VORKANE_RECORD_MISSING,        /* the file does not wholly hold the record */
-    VORKANE_READ_FAILED            /* the read failed; errno tells why */
+    VORKANE_READ_FAILED,           /* the read failed; errno tells why */
+    VORKANE_INVALID_ARGUMENT       /* a null handle or state array */
+};
+
+/* vorkane_open's own refusals, negative so that they stand apart from the
+   errno values it returns otherwise. */
+enum vorkane_open_refusal {
+    VORKANE_NOT_A_REGULAR_FILE = -1 /* a FIFO, a device or a socket */
 };
 
 /* Opens the data file at `path` for reading (it is never created or
-   written) and makes a handle for it in *eph. Returns 0, or an errno value
-   with *eph set to NULL. The only call that allocates. */
+   written, and the open never waits, on a FIFO say) and makes a handle for
+   it in *eph. Returns 0; or, with *eph set to NULL, an errno value (EINVAL
+   for a null argument, EISDIR for a directory) or a refusal of
+   enum vorkane_open_refusal, whose text vorkane_status_text gives. The only
+   call that allocates. */
 VORKANE_API int vorkane_open(const char *path, vorkane_ephemeris **eph);
 
-/* Closes the file and frees the handle; NULL is allowed. */
+/* Closes the file and frees the handle; NULL is allowed. A handle closed
+   is gone: using or closing it again is the caller's error, which the
+   library cannot detect (the memory may already serve something else). */
 VORKANE_API void vorkane_close(vorkane_ephemeris *eph);
 
 /* Julian date (TDB) to state[0..65]: six values per body, x y z (au) then
    x' y' z' (au/day), relative to the Sun, for Mercury, Venus, the Earth,
    Mars, Jupiter, Saturn, Uranus, Neptune, Pluto and the Moon; state[60..65]
    (the Sun) are 0. Reads the file only when the date leaves the record held.
-   Returns VORKANE_OK, or another status with state[] left as it was. */
+   Returns VORKANE_OK, or another status with state[] left as it was; every
+   call tests that the record brackets the date. A null `eph` or `state`
+   gives VORKANE_INVALID_ARGUMENT. */
 VORKANE_API int vorkane_state(vorkane_ephemeris *eph, long double date, long double state[66]);
 
-/* The text of a status: for the date range, the bracket test and a missing
-   record the words the program stops or fails with. Never NULL. */
+/* The text of a status, or of a refusal of vorkane_open: for the date range,
+   the bracket test and a missing record the words the program stops or
+   fails with. Never NULL. */
 VORKANE_API const char *vorkane_status_text(int status);
 
 #ifdef __cplusplus

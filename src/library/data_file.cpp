@@ -6,22 +6,29 @@
 #include <cerrno>
 
 #include "platform/files.hpp"
+#include "vorkane.h"
 
 namespace vorkane_library {
 
 int open_data_file(const char* path, int* fd) {
-    const int opened = vkrt::os::open_file(path, vkrt::os::OpenMode::read_only);
-    // Linux opens a directory for reading, Windows refuses it: either way
-    // a directory is EISDIR.
-    const bool directory = (opened < 0 || !vkrt::os::regular_file(opened)) &&
-                           vkrt::os::name_kind(path) == vkrt::os::NameKind::directory;
-    const int error = directory ? EISDIR : errno;
-    if (opened < 0 || directory) {
-        if (opened >= 0) vkrt::os::close_file(opened);
-        return error;
+    // Opened without waiting: a FIFO with no writer would hold the open for
+    // ever. Linux opens a directory for reading, Windows refuses it: either
+    // way a directory is EISDIR.
+    const int opened = vkrt::os::open_file(path, vkrt::os::OpenMode::read_only_no_wait);
+    const int error = errno;
+    if (opened >= 0 && vkrt::os::regular_file(opened)) {
+        *fd = opened;
+        return 0;
     }
-    *fd = opened;
-    return 0;
+    if (opened >= 0) vkrt::os::close_file(opened);
+    switch (vkrt::os::name_kind(path)) {
+    case vkrt::os::NameKind::directory:
+        return EISDIR;
+    case vkrt::os::NameKind::other:
+        return VORKANE_NOT_A_REGULAR_FILE;
+    default:
+        return opened >= 0 ? VORKANE_NOT_A_REGULAR_FILE : error;
+    }
 }
 
 void close_data_file(int fd) { vkrt::os::close_file(fd); }

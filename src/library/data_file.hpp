@@ -6,8 +6,9 @@
 
 namespace vorkane_library {
 
-// Opens `path` for reading only, never creating it. Returns 0 with the
-// descriptor in *fd, or an errno value (a directory gives EISDIR).
+// Opens `path` for reading only, never creating it and never waiting.
+// Returns 0 with the descriptor in *fd; or an errno value (a directory gives
+// EISDIR), or VORKANE_NOT_A_REGULAR_FILE for a FIFO, a device or a socket.
 int open_data_file(const char* path, int* fd);
 
 void close_data_file(int fd);

@@ -24,23 +24,24 @@ namespace {
 
 using vorkane_library::RecordRead;
 
-// Makes the handle's record the one covering `date`, which is in range.
+// Makes the handle's record the one covering `date`, which is in range, and
+// tests that it brackets the date, on every call.
 int hold_record(vorkane_ephemeris& eph, const long double& date) {
     const int32_t nr = ephemeris::record_number(date);
-    if (nr == eph.nrc) return VORKANE_OK;
-    // Until a read succeeds and brackets the date, no record counts as held.
-    eph.nrc = -1;
-    switch (vorkane_library::read_data_record(eph.fd, nr, ephemeris::record_bytes, &eph.record[1])) {
-    case RecordRead::missing:
-        return VORKANE_RECORD_MISSING;
-    case RecordRead::failed:
-        return VORKANE_READ_FAILED;
-    case RecordRead::done:
-        break;
+    if (nr != eph.nrc) {
+        // Until a read succeeds, no record counts as held.
+        eph.nrc = -1;
+        switch (vorkane_library::read_data_record(eph.fd, nr, ephemeris::record_bytes, &eph.record[1])) {
+        case RecordRead::missing:
+            return VORKANE_RECORD_MISSING;
+        case RecordRead::failed:
+            return VORKANE_READ_FAILED;
+        case RecordRead::done:
+            break;
+        }
+        eph.nrc = nr;
     }
-    if (!ephemeris::brackets(eph.record, date)) return VORKANE_RECORD_NOT_BRACKETING;
-    eph.nrc = nr;
-    return VORKANE_OK;
+    return ephemeris::brackets(eph.record, date) ? VORKANE_OK : VORKANE_RECORD_NOT_BRACKETING;
 }
 
 }  // namespace
@@ -48,6 +49,7 @@ int hold_record(vorkane_ephemeris& eph, const long double& date) {
 extern "C" {
 
 int vorkane_open(const char* path, vorkane_ephemeris** eph) {
+    if (eph == nullptr) return EINVAL;
     *eph = nullptr;
     if (path == nullptr) return EINVAL;
     // A plain struct: zeroed memory is its initial state.
@@ -70,6 +72,7 @@ void vorkane_close(vorkane_ephemeris* eph) {
 }
 
 int vorkane_state(vorkane_ephemeris* eph, long double date, long double state[66]) {
+    if (eph == nullptr || state == nullptr) return VORKANE_INVALID_ARGUMENT;
     const vorkane_library::ExtendedPrecisionScope precision;
     // A NaN passes the program's ordered range tests; here it is refused too.
     if (ephemeris::outside_range(date) || std::isnan(date)) return VORKANE_DATE_OUT_OF_RANGE;
@@ -91,6 +94,10 @@ const char* vorkane_status_text(int status) {
         return "Non-existing record number";
     case VORKANE_READ_FAILED:
         return "Read of the data file failed";
+    case VORKANE_INVALID_ARGUMENT:
+        return "A null handle or state array";
+    case VORKANE_NOT_A_REGULAR_FILE:
+        return "Not a regular file (a FIFO, a device or a socket) and so no data file";
     default:
         return "Unknown status";
     }
