@@ -9,7 +9,15 @@
 
    Evaluation runs with the x87 set to 64-bit significands, rounding to
    nearest and every exception masked, whatever the caller's settings; the
-   caller's control word is restored before returning. */
+   caller's control word is restored before returning.
+
+   The functions that take or give `long double` need it to be the x87
+   80-bit extended format, as it is with GCC and Clang on x86-64 Linux and
+   with MinGW-w64. MSVC's `long double` is binary64, and so is the one that
+   Python's ctypes assumes on Windows; 64-bit ARM's is binary128. Such
+   callers would pass and receive other bits than the library's, so those
+   functions can be called only where `long double` is the 80-bit format
+   (VORKANE_X87_LONG_DOUBLE defined): elsewhere a call does not compile. */
 #ifndef VORKANE_H
 #define VORKANE_H
 
@@ -23,6 +31,17 @@ extern "C" {
 #define VORKANE_API __attribute__((visibility("default")))
 #else
 #define VORKANE_API
+#endif
+
+/* What the functions passing long double are declared with: where it is
+   not the 80-bit format, a call is an error for GCC and Clang, and the
+   functions are not declared for other compilers. */
+#if defined(__LDBL_MANT_DIG__) && __LDBL_MANT_DIG__ == 64
+#define VORKANE_X87_LONG_DOUBLE 1
+#define VORKANE_LONG_DOUBLE_API VORKANE_API
+#elif defined(__GNUC__)
+#define VORKANE_LONG_DOUBLE_API \
+    VORKANE_API __attribute__((unavailable("long double is not the x87 80-bit format here")))
 #endif
 
 typedef struct vorkane_ephemeris vorkane_ephemeris;
@@ -55,6 +74,7 @@ VORKANE_API int vorkane_open(const char *path, vorkane_ephemeris **eph);
    library cannot detect (the memory may already serve something else). */
 VORKANE_API void vorkane_close(vorkane_ephemeris *eph);
 
+#ifdef VORKANE_LONG_DOUBLE_API
 /* Julian date (TDB) to state[0..65]: six values per body, x y z (au) then
    x' y' z' (au/day), relative to the Sun, for Mercury, Venus, the Earth,
    Mars, Jupiter, Saturn, Uranus, Neptune, Pluto and the Moon; state[60..65]
@@ -62,7 +82,8 @@ VORKANE_API void vorkane_close(vorkane_ephemeris *eph);
    Returns VORKANE_OK, or another status with state[] left as it was; every
    call tests that the record brackets the date. A null `eph` or `state`
    gives VORKANE_INVALID_ARGUMENT. */
-VORKANE_API int vorkane_state(vorkane_ephemeris *eph, long double date, long double state[66]);
+VORKANE_LONG_DOUBLE_API int vorkane_state(vorkane_ephemeris *eph, long double date, long double state[66]);
+#endif
 
 /* The text of a status, or of a refusal of vorkane_open: for the date range,
    the bracket test and a missing record the words the program stops or
