@@ -22,8 +22,8 @@ set(below_src/textio fileio diagnostics platform)
 set(below_src/ephemeris fileio diagnostics platform)
 set(below_src/driver textio ephemeris fileio diagnostics platform)
 # The C library: the evaluation of a state and the platform layer, whose
-# objects it is built from.
-set(below_src/library ephemeris platform)
+# objects it is built from, and the table of the program's texts.
+set(below_src/library ephemeris platform diagnostics/messages.hpp)
 # The data tool needs the data layout only; the batch tool the scanner and
 # the output editor (beside the C library's public header).
 set(below_apps/vorkane-data platform ephemeris/file_layout.hpp)

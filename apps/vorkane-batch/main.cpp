@@ -11,6 +11,7 @@
 #include <string>
 
 #include "date_line.hpp"
+#include "diagnostics/messages.hpp"
 #include "platform/process.hpp"
 #include "state_records.hpp"
 #include "vorkane.h"
@@ -65,7 +66,7 @@ bool read_line(std::FILE* in, std::string& line) {
 // reaches the program's record read, which refuses the record number.
 std::string status_message(int status, const long double& date, int read_error) {
     if (status == VORKANE_DATE_OUT_OF_RANGE && std::isnan(date))
-        return "Record number must be positive";
+        return std::string(vkrt::message(vkrt::Message::record_number_not_positive));
     if (status == VORKANE_READ_FAILED) return std::strerror(read_error);
     return vorkane_status_text(status);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "diagnostics/messages.hpp"
 #include "ephemeris/constants.hpp"
 #include "ephemeris/record_choice.hpp"
 #include "ephemeris/state_evaluation.hpp"
@@ -87,11 +88,11 @@ const char* vorkane_status_text(int status) {
     case VORKANE_OK:
         return "OK";
     case VORKANE_DATE_OUT_OF_RANGE:
-        return "Date out of fund de440 (1549.12.21 - 2650.01.25)";
+        return vkrt::message(vkrt::Message::date_out_of_range).data();
     case VORKANE_RECORD_NOT_BRACKETING:
-        return "incorrect record was read from fund";
+        return vkrt::message(vkrt::Message::record_not_bracketing).data();
     case VORKANE_RECORD_MISSING:
-        return "Non-existing record number";
+        return vkrt::message(vkrt::Message::record_missing).data();
     case VORKANE_READ_FAILED:
         return "Read of the data file failed";
     case VORKANE_INVALID_ARGUMENT:
