@@ -2,10 +2,15 @@
    and the Moon from the DE440 ephemeris, in the x87 80-bit extended format,
    bit for bit the results of the vorkane program.
 
-   A handle holds an open data file (in the program's layout: 9104-byte
-   records of 1138 little-endian binary64 values), the record last read and
-   the polynomial values of the last evaluation. Handles are independent: each
-   may be used from its own thread, one thread at a time per handle.
+   A handle maps a data file (in the program's layout: 9104-byte records of
+   1138 little-endian binary64 values) read-only and holds the polynomial
+   values of its last evaluation; dates are evaluated straight from the
+   mapped records, in any order at much the same speed. Handles are
+   independent: each may be used from its own thread, one thread at a time
+   per handle. The file must not be cut short while a handle maps it (on
+   Linux a record read past the new end would end the process with SIGBUS;
+   Windows refuses the cut): replace it by a new file instead, as vorkane-data
+   does.
 
    Evaluation runs with the x87 set to 64-bit significands, rounding to
    nearest and every exception masked, whatever the caller's settings; the
@@ -51,7 +56,7 @@ enum vorkane_status {
     VORKANE_DATE_OUT_OF_RANGE,     /* above 2688976.5, below 2287184.5, infinite or NaN */
     VORKANE_RECORD_NOT_BRACKETING, /* the record's start and end dates leave out the date */
     VORKANE_RECORD_MISSING,        /* the file does not wholly hold the record */
-    VORKANE_READ_FAILED,           /* the read failed; errno tells why */
+    VORKANE_READ_FAILED,           /* no longer returned: the file is mapped */
     VORKANE_INVALID_ARGUMENT       /* a null handle or state array */
 };
 
@@ -78,7 +83,7 @@ VORKANE_API void vorkane_close(vorkane_ephemeris *eph);
 /* Julian date (TDB) to state[0..65]: six values per body, x y z (au) then
    x' y' z' (au/day), relative to the Sun, for Mercury, Venus, the Earth,
    Mars, Jupiter, Saturn, Uranus, Neptune, Pluto and the Moon; state[60..65]
-   (the Sun) are 0. Reads the file only when the date leaves the record held.
+   (the Sun) are 0.
    Returns VORKANE_OK, or another status with state[] left as it was; every
    call tests that the record brackets the date. A null `eph` or `state`
    gives VORKANE_INVALID_ARGUMENT. */

@@ -1,19 +1,22 @@
-// Data files through the platform layer: opened read-only, the size asked
-// of the open file, a record read at its offset (pread on Linux; on Windows
-// a seek and a read, a handle being used by one thread at a time).
+// Data files through the platform layer: opened read-only without waiting,
+// their size asked of the open file, then mapped; the descriptor is closed
+// once the mapping stands.
 #include "library/data_file.hpp"
 
 #include <cerrno>
 
+#include "ephemeris/file_layout.hpp"
 #include "platform/files.hpp"
 #include "vorkane.h"
 
 namespace vorkane_library {
 
-int open_data_file(const char* path, int* fd) {
-    // Opened without waiting: a FIFO with no writer would hold the open for
-    // ever. Linux opens a directory for reading, Windows refuses it: either
-    // way a directory is EISDIR.
+namespace {
+
+// Opened without waiting: a FIFO with no writer would hold the open for
+// ever. Linux opens a directory for reading, Windows refuses it: either way
+// a directory is EISDIR.
+int open_regular_file(const char* path, int* fd) {
     const int opened = vkrt::os::open_file(path, vkrt::os::OpenMode::read_only_no_wait);
     const int error = errno;
     if (opened >= 0 && vkrt::os::regular_file(opened)) {
@@ -31,17 +34,30 @@ int open_data_file(const char* path, int* fd) {
     }
 }
 
-void close_data_file(int fd) { vkrt::os::close_file(fd); }
+}  // namespace
 
-RecordRead read_data_record(int fd, int32_t number, int32_t bytes, void* destination) {
-    if (number < 1) return RecordRead::missing;
-    const int64_t offset = static_cast<int64_t>(number - 1) * bytes;
+int map_data_file(const char* path, MappedDataFile* file) {
+    int fd = -1;
+    if (const int error = open_regular_file(path, &fd); error != 0) return error;
     const int64_t size = vkrt::os::file_size(fd);
-    if (size < 0) return RecordRead::failed;
-    if (offset >= size || size - offset < bytes) return RecordRead::missing;
-    const int64_t got = vkrt::os::read_fully_at(fd, static_cast<char*>(destination), static_cast<size_t>(bytes), offset);
-    if (got < 0) return RecordRead::failed;
-    return got < bytes ? RecordRead::missing : RecordRead::done;
+    const void* view = size > 0 ? vkrt::os::map_view(fd, static_cast<size_t>(size)) : nullptr;
+    const int error = size < 0 || (size > 0 && view == nullptr) ? errno : 0;
+    vkrt::os::close_file(fd);
+    if (error != 0) return error;
+    file->values = static_cast<const double*>(view);
+    file->bytes = static_cast<size_t>(size);
+    return 0;
+}
+
+void unmap_data_file(const MappedDataFile& file) {
+    if (file.values != nullptr) vkrt::os::unmap_view(file.values, file.bytes);
+}
+
+const double* mapped_record(const MappedDataFile& file, int32_t number) {
+    if (number < 1) return nullptr;
+    const uint64_t end = static_cast<uint64_t>(number) * ephemeris::record_bytes;
+    if (end > file.bytes) return nullptr;
+    return file.values + static_cast<int64_t>(number - 1) * ephemeris::record_values - 1;
 }
 
 }  // namespace vorkane_library

@@ -1,6 +1,7 @@
-// The library's handles: one open data file, its own record cache and its
-// own polynomial arrays each, evaluated by the program's own evaluation.
-// Where the program would end its run, a status is returned instead.
+// The library's handles: the data file mapped, and their own polynomial
+// arrays each, evaluated by the program's own evaluation straight from the
+// record where it lies in the mapping. Where the program would end its run,
+// a status is returned instead.
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -10,42 +11,16 @@
 #include "ephemeris/record_choice.hpp"
 #include "ephemeris/state_evaluation.hpp"
 #include "library/data_file.hpp"
+#include "library/record_prefetch.hpp"
 #include "library/x87_settings.hpp"
 #include "vorkane.h"
 
 struct vorkane_ephemeris {
-    int fd;
-    int32_t nrc;  // number of the record held in record; -1 when none
-    double record[ephemeris::record_values + 1];  // record[1] is the start date
+    vorkane_library::MappedDataFile file;
+    int32_t last_record;  // the number of the record of the last call; 0 at first
     long double tc[16];
     long double tcp[16];
 };
-
-namespace {
-
-using vorkane_library::RecordRead;
-
-// Makes the handle's record the one covering `date`, which is in range, and
-// tests that it brackets the date, on every call.
-int hold_record(vorkane_ephemeris& eph, const long double& date) {
-    const int32_t nr = ephemeris::record_number(date);
-    if (nr != eph.nrc) {
-        // Until a read succeeds, no record counts as held.
-        eph.nrc = -1;
-        switch (vorkane_library::read_data_record(eph.fd, nr, ephemeris::record_bytes, &eph.record[1])) {
-        case RecordRead::missing:
-            return VORKANE_RECORD_MISSING;
-        case RecordRead::failed:
-            return VORKANE_READ_FAILED;
-        case RecordRead::done:
-            break;
-        }
-        eph.nrc = nr;
-    }
-    return ephemeris::brackets(eph.record, date) ? VORKANE_OK : VORKANE_RECORD_NOT_BRACKETING;
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -56,19 +31,18 @@ int vorkane_open(const char* path, vorkane_ephemeris** eph) {
     // A plain struct: zeroed memory is its initial state.
     auto* handle = static_cast<vorkane_ephemeris*>(std::calloc(1, sizeof(vorkane_ephemeris)));
     if (handle == nullptr) return ENOMEM;
-    const int error = vorkane_library::open_data_file(path, &handle->fd);
+    const int error = vorkane_library::map_data_file(path, &handle->file);
     if (error != 0) {
         std::free(handle);
         return error;
     }
-    handle->nrc = -1;
     *eph = handle;
     return 0;
 }
 
 void vorkane_close(vorkane_ephemeris* eph) {
     if (eph == nullptr) return;
-    vorkane_library::close_data_file(eph->fd);
+    vorkane_library::unmap_data_file(eph->file);
     std::free(eph);
 }
 
@@ -77,9 +51,15 @@ int vorkane_state(vorkane_ephemeris* eph, long double date, long double state[66
     const vorkane_library::ExtendedPrecisionScope precision;
     // A NaN passes the program's ordered range tests; here it is refused too.
     if (ephemeris::outside_range(date) || std::isnan(date)) return VORKANE_DATE_OUT_OF_RANGE;
-    const int status = hold_record(*eph, date);
-    if (status != VORKANE_OK) return status;
-    ephemeris::evaluate_state(eph->record, {eph->tc, eph->tcp}, date, 1, state);
+    // Every call tests the bracket (see ephemeris/record_cache.hpp).
+    const int32_t number = ephemeris::record_number(date);
+    const double* record = vorkane_library::mapped_record(eph->file, number);
+    if (record == nullptr) return VORKANE_RECORD_MISSING;
+    // A record just used is in the caches already.
+    if (number != eph->last_record) vorkane_library::prefetch_record(record, number, date);
+    eph->last_record = number;
+    if (!ephemeris::brackets(record, date)) return VORKANE_RECORD_NOT_BRACKETING;
+    ephemeris::evaluate_state(record, {eph->tc, eph->tcp}, date, 1, state);
     return VORKANE_OK;
 }
 
