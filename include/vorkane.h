@@ -26,6 +26,8 @@
 #ifndef VORKANE_H
 #define VORKANE_H
 
+#include <stddef.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -63,7 +65,12 @@ enum vorkane_status {
 /* vorkane_open's own refusals, negative so that they stand apart from the
    errno values it returns otherwise. */
 enum vorkane_open_refusal {
-    VORKANE_NOT_A_REGULAR_FILE = -1 /* a FIFO, a device or a socket */
+    VORKANE_NOT_A_REGULAR_FILE = -1, /* a FIFO, a device or a socket */
+    /* A file whose size is not that of 12556 records of 9104 bytes, which
+       `vorkane-data convert -o 15502650.440 FILE` may make a data file of: */
+    VORKANE_NOT_A_DATA_FILE = -2,    /* not known to be the input of one */
+    VORKANE_SPK_KERNEL = -3,         /* an SPK kernel (de440.bsp, de440s.bsp) */
+    VORKANE_DE_FILE = -4             /* a published DE file, binary or ASCII */
 };
 
 /* Opens the data file at `path` for reading (it is never created or
@@ -89,6 +96,17 @@ VORKANE_API void vorkane_close(vorkane_ephemeris *eph);
    gives VORKANE_INVALID_ARGUMENT. */
 VORKANE_LONG_DOUBLE_API int vorkane_state(vorkane_ephemeris *eph, long double date, long double state[66]);
 #endif
+
+/* The dates the handle's file holds, for saying which dates it covers when
+   one fails: each run of consecutive records that are not all zero is one
+   span, from the start of its first record to the end of its last on the
+   32-day grid (record n: JD 2287184.5 + 32 (n - 1) to 2287184.5 + 32 n).
+   Writes the first `capacity` spans in order, spans[i][0] the start and
+   spans[i][1] the end, and returns how many there are, which is more than
+   `capacity` when they did not all fit (0 for a file of zeros or a null
+   `eph`). Reads the first value of every record, and all of a record of
+   zeros. */
+VORKANE_API size_t vorkane_spans(vorkane_ephemeris *eph, double (*spans)[2], size_t capacity);
 
 /* The text of a status, or of a refusal of vorkane_open: for the date range,
    the bracket test and a missing record the words the program stops or

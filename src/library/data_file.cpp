@@ -1,9 +1,11 @@
 // Data files through the platform layer: opened read-only without waiting,
-// their size asked of the open file, then mapped; the descriptor is closed
-// once the mapping stands.
+// refused unless they have the size of 12556 records, then mapped; the
+// descriptor is closed once the mapping stands.
 #include "library/data_file.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 #include "ephemeris/file_layout.hpp"
 #include "platform/files.hpp"
@@ -34,14 +36,31 @@ int open_regular_file(const char* path, int* fd) {
     }
 }
 
+// What a file of the wrong size is, from its first bytes: an SPK kernel (a
+// DAF file), a published DE file (binary, whose first record opens with
+// its title, or ASCII: text either way), or something else.
+int refusal_of_size(int fd) {
+    char head[8] = {};
+    const int64_t got = vkrt::os::read_fully_at(fd, head, sizeof head, 0);
+    const std::string_view start(head, got > 0 ? static_cast<size_t>(got) : 0);
+    if (start.starts_with("DAF/") || start.starts_with("NAIF/DAF")) return VORKANE_SPK_KERNEL;
+    const bool text = start.size() == sizeof head && std::all_of(start.begin(), start.end(), [](char c) {
+        return (c >= ' ' && c <= '~') || c == '\n' || c == '\r' || c == '\t';
+    });
+    return text ? VORKANE_DE_FILE : VORKANE_NOT_A_DATA_FILE;
+}
+
 }  // namespace
 
 int map_data_file(const char* path, MappedDataFile* file) {
     int fd = -1;
     if (const int error = open_regular_file(path, &fd); error != 0) return error;
     const int64_t size = vkrt::os::file_size(fd);
-    const void* view = size > 0 ? vkrt::os::map_view(fd, static_cast<size_t>(size)) : nullptr;
-    const int error = size < 0 || (size > 0 && view == nullptr) ? errno : 0;
+    const void* view = nullptr;
+    int error = 0;
+    if (size < 0) error = errno;
+    else if (size != ephemeris::file_bytes) error = refusal_of_size(fd);
+    else if ((view = vkrt::os::map_view(fd, static_cast<size_t>(size))) == nullptr) error = errno;
     vkrt::os::close_file(fd);
     if (error != 0) return error;
     file->values = static_cast<const double*>(view);

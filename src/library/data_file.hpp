@@ -9,13 +9,15 @@
 namespace vorkane_library {
 
 struct MappedDataFile {
-    const double* values = nullptr;  // the whole file; null when it is empty
+    const double* values = nullptr;  // the whole file
     size_t bytes = 0;
 };
 
 // Opens and maps `path`, never creating it. Returns 0 with the mapping in
-// *file; or an errno value (a directory gives EISDIR), or
-// VORKANE_NOT_A_REGULAR_FILE for a FIFO, a device or a socket.
+// *file; or an errno value (a directory gives EISDIR), or a refusal:
+// VORKANE_NOT_A_REGULAR_FILE for a FIFO, a device or a socket, and for a
+// file whose size is not 12556 records VORKANE_SPK_KERNEL,
+// VORKANE_DE_FILE or VORKANE_NOT_A_DATA_FILE.
 int map_data_file(const char* path, MappedDataFile* file);
 
 void unmap_data_file(const MappedDataFile& file);

@@ -11,16 +11,10 @@
 #include "ephemeris/record_choice.hpp"
 #include "ephemeris/state_evaluation.hpp"
 #include "library/data_file.hpp"
+#include "library/handle.hpp"
 #include "library/record_prefetch.hpp"
 #include "library/x87_settings.hpp"
 #include "vorkane.h"
-
-struct vorkane_ephemeris {
-    vorkane_library::MappedDataFile file;
-    int32_t last_record;  // the number of the record of the last call; 0 at first
-    long double tc[16];
-    long double tcp[16];
-};
 
 extern "C" {
 
@@ -79,6 +73,12 @@ const char* vorkane_status_text(int status) {
         return "A null handle or state array";
     case VORKANE_NOT_A_REGULAR_FILE:
         return "Not a regular file (a FIFO, a device or a socket) and so no data file";
+    case VORKANE_NOT_A_DATA_FILE:
+        return "Not a data file (12556 records of 9104 bytes): vorkane-data convert makes one of a DE file or an SPK kernel";
+    case VORKANE_SPK_KERNEL:
+        return "An SPK kernel, not a data file: make one of it with vorkane-data convert -o 15502650.440 KERNEL";
+    case VORKANE_DE_FILE:
+        return "A published DE file, not a data file: make one of it with vorkane-data convert -o 15502650.440 FILE";
     default:
         return "Unknown status";
     }

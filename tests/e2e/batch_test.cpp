@@ -78,7 +78,7 @@ void expect_batch_equals_runs(const ScratchDir& dir, const std::vector<std::stri
 
 TEST(Batch, EqualsSingleRunsOnSyntheticRecordsWithBadLines) {
     ScratchDir dir;
-    RecordFile file(dir.file(data_name), 5140);  // records past 5140 are missing
+    RecordFile file(dir.file(data_name));  // every record zero but those put
     std::mt19937_64 random(19);
     std::uniform_real_distribution<double> coefficient(-1e9, 1e9);
     for (int n : {5136, 5137}) {
@@ -126,7 +126,7 @@ TEST(Batch, UsageErrorsAndAMissingDataFileGiveStatusTwo) {
         EXPECT_EQ(run.err, c.err);
     }
     EXPECT_FALSE(dir.exists(data_name));
-    RecordFile file(dir.file(data_name), 1);
+    RecordFile file(dir.file(data_name));
     const RunResult run = run_batch(dir.path(), {"absent"});
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.err, "vorkane-batch: cannot open 'absent': No such file or directory\n");

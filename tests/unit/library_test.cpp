@@ -98,11 +98,6 @@ TEST(Library, StatusesLeaveTheStateAsItWas) {
         if (c.status != VORKANE_OK) EXPECT_EQ(state[0], 7.0L);
         else EXPECT_EQ(state[65], 0.0L);
     }
-    // A record the file holds only in part.
-    file.resize(5137LL * 9104 - 8);
-    Handle partial(dir.file("15502650.440"));
-    long double state[66];
-    EXPECT_EQ(vorkane_state(partial.eph, 2451545.0L, state), VORKANE_RECORD_MISSING);
     EXPECT_STREQ(vorkane_status_text(VORKANE_RECORD_MISSING), "Non-existing record number");
 }
 
