@@ -56,11 +56,11 @@ int map_data_file(const char* path, MappedDataFile* file) {
     int fd = -1;
     if (const int error = open_regular_file(path, &fd); error != 0) return error;
     const int64_t size = vkrt::os::file_size(fd);
-    const void* view = nullptr;
+    const bool right_size = size == ephemeris::file_bytes;
+    const void* view = right_size ? vkrt::os::map_view(fd, static_cast<size_t>(size)) : nullptr;
     int error = 0;
-    if (size < 0) error = errno;
-    else if (size != ephemeris::file_bytes) error = refusal_of_size(fd);
-    else if ((view = vkrt::os::map_view(fd, static_cast<size_t>(size))) == nullptr) error = errno;
+    if (size >= 0 && !right_size) error = refusal_of_size(fd);
+    else if (view == nullptr) error = errno;  // of the size query or of the mapping
     vkrt::os::close_file(fd);
     if (error != 0) return error;
     file->values = static_cast<const double*>(view);

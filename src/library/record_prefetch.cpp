@@ -12,13 +12,12 @@ namespace {
 constexpr uintptr_t page_bytes = 4096;
 constexpr uintptr_t line_bytes = 64;
 
-// One load from each page that [first, end) touches.
+// One load from each page that [first, end) touches: at `first`, then at
+// the start of each page after it.
 void translate_pages(const char* first, const char* end) {
-    const uintptr_t start = reinterpret_cast<uintptr_t>(first);
-    for (uintptr_t page = start & ~(page_bytes - 1); page < reinterpret_cast<uintptr_t>(end); page += page_bytes) {
-        const char* byte = page < start ? first : reinterpret_cast<const char*>(page);
+    const uintptr_t into_page = reinterpret_cast<uintptr_t>(first) & (page_bytes - 1);
+    for (const char* byte = first; byte < end; byte += page_bytes - (byte == first ? into_page : 0))
         asm volatile("" : : "r"(*reinterpret_cast<const volatile char*>(byte)));
-    }
 }
 
 // Rows of ephemeris::series (body k - 1) in the order the evaluation sums

@@ -14,8 +14,8 @@ namespace {
 // True when some byte of the record is not zero; a real record's start
 // date settles it at its first value.
 bool holds_values(const double* record) {
-    static constexpr uint64_t zeros[ephemeris::record_values] = {};
-    return std::memcmp(&record[1], zeros, ephemeris::record_bytes) != 0;
+    static constexpr unsigned char zeros[ephemeris::record_bytes] = {};
+    return std::memcmp(reinterpret_cast<const unsigned char*>(&record[1]), zeros, ephemeris::record_bytes) != 0;
 }
 
 double grid_date(int32_t record_start) {
