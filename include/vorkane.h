@@ -5,7 +5,8 @@
    A handle maps a data file (in the program's layout: 9104-byte records of
    1138 little-endian binary64 values) read-only and holds the polynomial
    values of its last evaluation; dates are evaluated straight from the
-   mapped records, in any order at much the same speed. Handles are
+   mapped records, with no read and no copy when a date moves to another
+   record. Handles are
    independent: each may be used from its own thread, one thread at a time
    per handle. The file must not be cut short while a handle maps it (on
    Linux a record read past the new end would end the process with SIGBUS;
@@ -57,7 +58,7 @@ enum vorkane_status {
     VORKANE_OK = 0,
     VORKANE_DATE_OUT_OF_RANGE,     /* above 2688976.5, below 2287184.5, infinite or NaN */
     VORKANE_RECORD_NOT_BRACKETING, /* the record's start and end dates leave out the date */
-    VORKANE_RECORD_MISSING,        /* the file does not wholly hold the record */
+    VORKANE_RECORD_MISSING,        /* 2688976.5, whose record (12557) no file holds */
     VORKANE_READ_FAILED,           /* no longer returned: the file is mapped */
     VORKANE_INVALID_ARGUMENT       /* a null handle or state array */
 };
@@ -81,7 +82,7 @@ enum vorkane_open_refusal {
    call that allocates. */
 VORKANE_API int vorkane_open(const char *path, vorkane_ephemeris **eph);
 
-/* Closes the file and frees the handle; NULL is allowed. A handle closed
+/* Unmaps the file and frees the handle; NULL is allowed. A handle closed
    is gone: using or closing it again is the caller's error, which the
    library cannot detect (the memory may already serve something else). */
 VORKANE_API void vorkane_close(vorkane_ephemeris *eph);
