@@ -3,7 +3,9 @@
 // CPU clock. The dates spread over the first RECORDS records of a data file
 // whose records are all filled (the whole file by default: 114 MB, as a
 // user's random dates over the ephemeris's span meet it). Prints the median
-// of each and their ratio, random to in order.
+// of each and their ratio, random to in order; and, as the yardstick of the
+// prefetch of a new record's lines, the random order through the same steps
+// as vorkane_state but that prefetch.
 // usage: library_order [ROUNDS [RECORDS]]
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,6 +19,10 @@
 #include <vector>
 
 #include "ephemeris/file_layout.hpp"
+#include "ephemeris/record_choice.hpp"
+#include "ephemeris/state_evaluation.hpp"
+#include "library/data_file.hpp"
+#include "library/x87_settings.hpp"
 #include "vorkane.h"
 
 namespace {
@@ -48,12 +54,26 @@ double cpu_now() {
 
 long double sink;
 
+// vorkane_state's steps for a date in range, without the prefetch.
+vorkane_library::MappedDataFile unprefetched_file;
+long double unprefetched_tc[16], unprefetched_tcp[16];
+int state_without_prefetch(vorkane_ephemeris*, long double date, long double* state) {
+    const vorkane_library::ExtendedPrecisionScope precision;
+    const double* record = vorkane_library::mapped_record(unprefetched_file, ephemeris::record_number(date));
+    if (record == nullptr || !ephemeris::brackets(record, date)) return VORKANE_RECORD_NOT_BRACKETING;
+    ephemeris::evaluate_state(record, {unprefetched_tc, unprefetched_tcp}, date, 1, state);
+    return VORKANE_OK;
+}
+
+using StateFunction = int (*)(vorkane_ephemeris*, long double, long double*);
+
 // Nanoseconds per state of one batch, from dates[i] on (wrapping).
-double time_batch(vorkane_ephemeris* eph, const std::vector<long double>& dates, size_t& i) {
+double time_batch(StateFunction state, vorkane_ephemeris* eph, const std::vector<long double>& dates,
+                  size_t& i) {
     long double s[66];
     const double start = cpu_now();
     for (int k = 0; k < batch; ++k, i = (i + 1) % dates.size()) {
-        if (vorkane_state(eph, dates[i], s) != VORKANE_OK) std::abort();
+        if (state(eph, dates[i], s) != VORKANE_OK) std::abort();
         sink = sink + s[3];
     }
     return (cpu_now() - start) / batch;
@@ -79,7 +99,8 @@ int main(int argc, char** argv) {
     ::close(fd);
     write_full_file(name);
     vorkane_ephemeris* eph = nullptr;
-    if (vorkane_open(name, &eph) != 0) std::abort();
+    if (vorkane_open(name, &eph) != 0 || vorkane_library::map_data_file(name, &unprefetched_file) != 0)
+        std::abort();
 
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> offset(0.0, ephemeris::record_days * records);
@@ -90,17 +111,25 @@ int main(int argc, char** argv) {
     std::shuffle(shuffled.begin(), shuffled.end(), random);
 
     // One pass of each first, so that every page of the file is mapped.
-    size_t i = 0, j = 0;
-    for (size_t k = 0; k < in_order.size(); k += batch) time_batch(eph, in_order, i), time_batch(eph, shuffled, j);
-    std::vector<double> ordered_ns, random_ns;
+    size_t i = 0, j = 0, u = 0;
+    for (size_t k = 0; k < in_order.size(); k += batch) {
+        time_batch(vorkane_state, eph, in_order, i);
+        time_batch(vorkane_state, eph, shuffled, j);
+        time_batch(state_without_prefetch, eph, shuffled, u);
+    }
+    std::vector<double> ordered_ns, random_ns, unprefetched_ns;
     for (int r = 0; r < rounds; ++r) {
-        ordered_ns.push_back(time_batch(eph, in_order, i));
-        random_ns.push_back(time_batch(eph, shuffled, j));
+        ordered_ns.push_back(time_batch(vorkane_state, eph, in_order, i));
+        random_ns.push_back(time_batch(vorkane_state, eph, shuffled, j));
+        unprefetched_ns.push_back(time_batch(state_without_prefetch, eph, shuffled, u));
     }
     const double ordered = median(ordered_ns), unordered = median(random_ns);
+    const double unprefetched = median(unprefetched_ns);
     std::printf("%d dates over %d records: in order %.0f ns (%.2f M/s), random order %.0f ns (%.2f M/s), "
-                "ratio %.2f\n",
-                date_count, records, ordered, 1e3 / ordered, unordered, 1e3 / unordered, ordered / unordered);
+                "ratio %.2f; random order without the prefetch %.0f ns, ratio %.2f\n",
+                date_count, records, ordered, 1e3 / ordered, unordered, 1e3 / unordered, ordered / unordered,
+                unprefetched, ordered / unprefetched);
+    vorkane_library::unmap_data_file(unprefetched_file);
     vorkane_close(eph);
     ::unlink(name);
     return sink == 12345.0L;
