@@ -2,16 +2,32 @@
    and the Moon from the DE440 ephemeris, in the x87 80-bit extended format,
    bit for bit the results of the vorkane program.
 
-   A handle holds an open data file (in the program's layout: 9104-byte
-   records of 1138 little-endian binary64 values), the record last read and
-   the polynomial values of the last evaluation. Handles are independent: each
-   may be used from its own thread, one thread at a time per handle.
+   A handle maps a data file (in the program's layout: 9104-byte records of
+   1138 little-endian binary64 values) read-only and holds the polynomial
+   values of its last evaluation; dates are evaluated straight from the
+   mapped records, with no read and no copy when a date moves to another
+   record. Handles are
+   independent: each may be used from its own thread, one thread at a time
+   per handle. The file must not be cut short while a handle maps it (on
+   Linux a record read past the new end would end the process with SIGBUS;
+   Windows refuses the cut): replace it by a new file instead, as vorkane-data
+   does.
 
    Evaluation runs with the x87 set to 64-bit significands, rounding to
    nearest and every exception masked, whatever the caller's settings; the
-   caller's control word is restored before returning. */
+   caller's control word is restored before returning.
+
+   The functions that take or give `long double` need it to be the x87
+   80-bit extended format, as it is with GCC and Clang on x86-64 Linux and
+   with MinGW-w64. MSVC's `long double` is binary64, and so is the one that
+   Python's ctypes assumes on Windows; 64-bit ARM's is binary128. Such
+   callers would pass and receive other bits than the library's, so those
+   functions can be called only where `long double` is the 80-bit format
+   (VORKANE_X87_LONG_DOUBLE defined): elsewhere a call does not compile. */
 #ifndef VORKANE_H
 #define VORKANE_H
+
+#include <stddef.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -25,33 +41,77 @@ extern "C" {
 #define VORKANE_API
 #endif
 
+/* What the functions passing long double are declared with: where it is
+   not the 80-bit format, a call is an error for GCC and Clang, and the
+   functions are not declared for other compilers. */
+#if defined(__LDBL_MANT_DIG__) && __LDBL_MANT_DIG__ == 64
+#define VORKANE_X87_LONG_DOUBLE 1
+#define VORKANE_LONG_DOUBLE_API VORKANE_API
+#elif defined(__GNUC__)
+#define VORKANE_LONG_DOUBLE_API \
+    VORKANE_API __attribute__((unavailable("long double is not the x87 80-bit format here")))
+#endif
+
 typedef struct vorkane_ephemeris vorkane_ephemeris;
 
 enum vorkane_status {
     VORKANE_OK = 0,
     VORKANE_DATE_OUT_OF_RANGE,     /* above 2688976.5, below 2287184.5, infinite or NaN */
     VORKANE_RECORD_NOT_BRACKETING, /* the record's start and end dates leave out the date */
-    VORKANE_RECORD_MISSING,        /* the file does not wholly hold the record */
-    VORKANE_READ_FAILED            /* the read failed; errno tells why */
+    VORKANE_RECORD_MISSING,        /* 2688976.5, whose record (12557) no file holds */
+    VORKANE_READ_FAILED,           /* no longer returned: the file is mapped */
+    VORKANE_INVALID_ARGUMENT       /* a null handle or state array */
+};
+
+/* vorkane_open's own refusals, negative so that they stand apart from the
+   errno values it returns otherwise. */
+enum vorkane_open_refusal {
+    VORKANE_NOT_A_REGULAR_FILE = -1, /* a FIFO, a device or a socket */
+    /* A file whose size is not that of 12556 records of 9104 bytes, which
+       `vorkane-data convert -o 15502650.440 FILE` may make a data file of: */
+    VORKANE_NOT_A_DATA_FILE = -2,    /* not known to be the input of one */
+    VORKANE_SPK_KERNEL = -3,         /* an SPK kernel (de440.bsp, de440s.bsp) */
+    VORKANE_DE_FILE = -4             /* a published DE file, binary or ASCII */
 };
 
 /* Opens the data file at `path` for reading (it is never created or
-   written) and makes a handle for it in *eph. Returns 0, or an errno value
-   with *eph set to NULL. The only call that allocates. */
+   written, and the open never waits, on a FIFO say) and makes a handle for
+   it in *eph. Returns 0; or, with *eph set to NULL, an errno value (EINVAL
+   for a null argument, EISDIR for a directory) or a refusal of
+   enum vorkane_open_refusal, whose text vorkane_status_text gives. The only
+   call that allocates. */
 VORKANE_API int vorkane_open(const char *path, vorkane_ephemeris **eph);
 
-/* Closes the file and frees the handle; NULL is allowed. */
+/* Unmaps the file and frees the handle; NULL is allowed. A handle closed
+   is gone: using or closing it again is the caller's error, which the
+   library cannot detect (the memory may already serve something else). */
 VORKANE_API void vorkane_close(vorkane_ephemeris *eph);
 
+#ifdef VORKANE_LONG_DOUBLE_API
 /* Julian date (TDB) to state[0..65]: six values per body, x y z (au) then
    x' y' z' (au/day), relative to the Sun, for Mercury, Venus, the Earth,
    Mars, Jupiter, Saturn, Uranus, Neptune, Pluto and the Moon; state[60..65]
-   (the Sun) are 0. Reads the file only when the date leaves the record held.
-   Returns VORKANE_OK, or another status with state[] left as it was. */
-VORKANE_API int vorkane_state(vorkane_ephemeris *eph, long double date, long double state[66]);
+   (the Sun) are 0.
+   Returns VORKANE_OK, or another status with state[] left as it was; every
+   call tests that the record brackets the date. A null `eph` or `state`
+   gives VORKANE_INVALID_ARGUMENT. */
+VORKANE_LONG_DOUBLE_API int vorkane_state(vorkane_ephemeris *eph, long double date, long double state[66]);
+#endif
 
-/* The text of a status: for the date range, the bracket test and a missing
-   record the words the program stops or fails with. Never NULL. */
+/* The dates the handle's file holds, for saying which dates it covers when
+   one fails: each run of consecutive records that are not all zero is one
+   span, from the start of its first record to the end of its last on the
+   32-day grid (record n: JD 2287184.5 + 32 (n - 1) to 2287184.5 + 32 n).
+   Writes the first `capacity` spans in order, spans[i][0] the start and
+   spans[i][1] the end, and returns how many there are, which is more than
+   `capacity` when they did not all fit (0 for a file of zeros or a null
+   `eph`). Reads the first value of every record, and all of a record of
+   zeros. */
+VORKANE_API size_t vorkane_spans(vorkane_ephemeris *eph, double (*spans)[2], size_t capacity);
+
+/* The text of a status, or of a refusal of vorkane_open: for the date range,
+   the bracket test and a missing record the words the program stops or
+   fails with. Never NULL. */
 VORKANE_API const char *vorkane_status_text(int status);
 
 /* ---- Many dates, two-part dates, results without long double ------------

@@ -34,7 +34,9 @@ constexpr int status_failed = 2;
 constexpr size_t flush_size = 1 << 16;
 
 int fail(const char* what, const char* name, int error) {
-    std::fprintf(stderr, "vorkane-batch: %s '%s': %s\n", what, name, std::strerror(error));
+    // vorkane_open's own refusals are negative, errno values positive.
+    const char* reason = error < 0 ? vorkane_status_text(error) : std::strerror(error);
+    std::fprintf(stderr, "vorkane-batch: %s '%s': %s\n", what, name, reason);
     return status_failed;
 }
 

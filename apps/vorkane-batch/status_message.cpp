@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "diagnostics/messages.hpp"
 #include "vorkane.h"
 
 namespace batch {
@@ -11,7 +12,8 @@ namespace batch {
 // A NaN date reaches the program's record read, which refuses the record
 // number.
 std::string status_message(int status, const long double& date, int read_error) {
-    if (status == VORKANE_DATE_OUT_OF_RANGE && std::isnan(date)) return "Record number must be positive";
+    if (status == VORKANE_DATE_OUT_OF_RANGE && std::isnan(date))
+        return std::string(vkrt::message(vkrt::Message::record_number_not_positive));
     if (status == VORKANE_READ_FAILED) return std::strerror(read_error);
     return vorkane_status_text(status);
 }

@@ -77,8 +77,14 @@ def test_failed_dates_keep_their_status_and_the_others_go_on(synthetic_file):
         assert np.array_equal(states[0], eph.state(inside))
         with pytest.raises(vorkane.VorkaneError, match=r"^Date out of fund de440 \(1549\.12\.21 - 2650\.01\.25\)$"):
             eph.state(1e9)
-        with pytest.raises(vorkane.VorkaneError, match="^incorrect record was read from fund$"):
+        # A record of zeros: the dates the file does hold are named.
+        assert eph.spans() == [SYNTHETIC_SPAN]
+        held = "JD %.1f to %.1f" % SYNTHETIC_SPAN
+        with pytest.raises(vorkane.VorkaneError) as caught:
             eph.state(inside - 320)
+        assert str(caught.value) == "no data for JD %s: the file holds %s" % (
+            np.format_float_positional(np.longdouble(inside - 320), trim="-"), held)
+        assert caught.value.status == vorkane.RECORD_NOT_BRACKETING
         with pytest.raises(vorkane.VorkaneError, match="^Bad real number in item 1 of list input$"):
             eph.state("2451545.0x")
         with pytest.raises(vorkane.VorkaneError, match="^End of file$") as caught:
@@ -90,6 +96,11 @@ def test_failed_dates_keep_their_status_and_the_others_go_on(synthetic_file):
         eph.states([inside])
     with pytest.raises(FileNotFoundError):
         vorkane.Ephemeris(synthetic_file.parent / "absent.440")
+    short = synthetic_file.parent / "short.440"
+    short.write_bytes(b"\0" * 9104)
+    with pytest.raises(vorkane.VorkaneError, match="short.440: ") as caught:
+        vorkane.Ephemeris(short)
+    assert caught.value.status < 0
     with pytest.raises(ValueError, match="null byte"):  # not the file named by its first part
         vorkane.Ephemeris(str(synthetic_file) + "\0.txt")
 

@@ -66,6 +66,7 @@ def _declare(name, result, *arguments):
 _declare("vorkane_open", ctypes.c_int, ctypes.c_char_p, ctypes.POINTER(ctypes.c_void_p))
 _declare("vorkane_close", None, ctypes.c_void_p)
 _declare("vorkane_status_text", ctypes.c_char_p, ctypes.c_int)
+_declare("vorkane_spans", _size_t, ctypes.c_void_p, ctypes.c_void_p, _size_t)
 _declare("vorkane_states", _size_t, ctypes.c_void_p, _size_t, ctypes.c_void_p,
          ctypes.c_void_p, ctypes.c_void_p)
 _declare("vorkane_states_bytes", _size_t, ctypes.c_void_p, _size_t, ctypes.c_void_p,

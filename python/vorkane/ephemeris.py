@@ -73,8 +73,10 @@ class Ephemeris:
         if b"\0" in encoded:
             raise ValueError("embedded null byte in the path %r" % (self.path,))
         error = lib.vorkane_open(encoded, ctypes.byref(self._handle))
-        if error != 0:
+        if error > 0:
             raise OSError(error, os.strerror(error), self.path)
+        if error < 0:  # not a data file: the refusal says what it is
+            raise VorkaneError(error, "%s: %s" % (self.path, status_text(error)))
 
     def close(self):
         """Closes the data file; the Ephemeris is of no further use."""
@@ -121,18 +123,41 @@ class Ephemeris:
         states = rows.reshape(batch.shape + (11, 6))[..., :10, :]
         status = status.reshape(batch.shape)
         if raising:
-            _raise_for(status)
+            self._raise_for(status, batch)
         bad = status != OK
         if bad.any():
             states[bad] = np.nan
         return states, status
 
+    def spans(self):
+        """The dates the file holds: a list of (first, last) Julian dates, one
+        pair for each run of records that are not all zero."""
+        with self._lock:
+            count = lib.vorkane_spans(self._handle, None, 0)
+            spans = np.zeros((count, 2), dtype=np.float64)
+            if count:
+                lib.vorkane_spans(self._handle, spans.ctypes.data, count)
+        return [(float(first), float(last)) for first, last in spans]
+
+    def _raise_for(self, status, batch):
+        status = int(np.asarray(status).reshape(-1)[0])
+        if status == OK:
+            return
+        if status in (RECORD_MISSING, RECORD_NOT_BRACKETING):
+            # A record the file does not hold, or one of zeros that no input
+            # covered when it was made: say which dates it does hold.
+            held = ", ".join("%.1f to %.1f" % span for span in self.spans()) or "no dates"
+            raise VorkaneError(status, "no data for JD %s: the file holds JD %s"
+                               % (_date_text(batch), held))
+        raise VorkaneError(status, status_text(status))
+
     def state_bytes(self, date):
         """The state at one date as the 10 value bytes of each slot (the x87
         layout, little-endian): uint8 array of shape (10, 6, 10). Raises
         VorkaneError as state() does."""
-        values, status = self._bytes_of(_one_date(date))
-        _raise_for(status)
+        batch = _one_date(date)
+        values, status = self._bytes_of(batch)
+        self._raise_for(status, batch)
         return values
 
     def states_bytes(self, dates):
@@ -208,7 +233,9 @@ def _mark_failed(batch, status):
         status[index] = DATE_NOT_READ
 
 
-def _raise_for(status):
-    status = int(np.asarray(status).reshape(-1)[0])
-    if status != OK:
-        raise VorkaneError(status, status_text(status))
+def _date_text(batch):
+    if batch.dates is not None:
+        return np.format_float_positional(np.asarray(batch.dates).reshape(-1)[0], trim="-")
+    jd1 = np.asarray(batch.jd1).reshape(-1)[0]
+    jd2 = np.asarray(batch.jd2).reshape(-1)[0] if batch.jd2 is not None else 0.0
+    return np.format_float_positional(np.longdouble(jd1) + np.longdouble(jd2), trim="-")

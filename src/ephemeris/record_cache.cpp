@@ -2,6 +2,7 @@
 // the choice, read and bracket check of the record covering a date.
 #include "ephemeris/record_cache.hpp"
 
+#include "diagnostics/messages.hpp"
 #include "diagnostics/report.hpp"
 #include "ephemeris/record_choice.hpp"
 #include "fileio/units.hpp"
@@ -17,15 +18,13 @@ namespace {
 
 constexpr const char* source = "vorkane";
 constexpr char data_file[] = "15502650.440";
-constexpr char out_of_range[] = "Date out of fund de440 (1549.12.21 - 2650.01.25)";
-constexpr char bad_record[] = "incorrect record was read from fund";
-
-[[noreturn]] void stop(const char* text, size_t length) {
-    vkrt::stop_with_text(text, length, false);
+[[noreturn]] void stop(vkrt::Message text) {
+    const std::string_view words = vkrt::message(text);
+    vkrt::stop_with_text(words.data(), words.size(), false);
 }
 
 void check_range(const long double& date) {
-    if (outside_range(date)) stop(out_of_range, sizeof out_of_range - 1);
+    if (outside_range(date)) stop(vkrt::Message::date_out_of_range);
 }
 
 void connect_once() {
@@ -57,7 +56,7 @@ void hold_record_for(const long double& date) {
     if (nr == nrc) return;
     nrc = nr;
     read_into_buf(nr);
-    if (!brackets(buf, date)) stop(bad_record, sizeof bad_record - 1);
+    if (!brackets(buf, date)) stop(vkrt::Message::record_not_bracketing);
 }
 
 }  // namespace ephemeris

@@ -1,5 +1,12 @@
 // The record cache: the one data-file record held in extended precision, and
 // the steps that make it the record covering a date.
+//
+// The program's cache is process-wide: a run has one data file and one
+// thread, and evaluates one date, so a record is read through unit 30 and
+// tested against the date right after the read only. The library keeps no
+// cache of its own: each handle maps its data file and evaluates a record
+// where it lies (no read, no copy), so a handle costs nothing per record,
+// handles share nothing, and every call tests the bracket.
 #pragma once
 
 #include <cstdint>

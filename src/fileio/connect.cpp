@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "diagnostics/error_codes.hpp"
+#include "diagnostics/messages.hpp"
 #include "diagnostics/report.hpp"
 #include "fileio/unit_table.hpp"
 #include "platform/files.hpp"
@@ -47,10 +48,10 @@ int open_by_name(const char* name, Direction& direction, bool& fifo_pending) {
 }
 
 [[noreturn]] void cannot_open(const Locus& where, const char* name) {
-    static char message[4352];
-    std::snprintf(message, sizeof message, "Cannot open file '%s': %s", name,
+    static char text[4352];
+    std::snprintf(text, sizeof text, message(Message::cannot_open_file).data(), name,
                   std::strerror(errno));
-    runtime_error(where, LIBERROR_OS, message);
+    runtime_error(where, LIBERROR_OS, text);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "diagnostics/error_codes.hpp"
+#include "diagnostics/messages.hpp"
 #include "diagnostics/report.hpp"
 #include "fileio/unit_table.hpp"
 #include "platform/files.hpp"
@@ -14,7 +15,7 @@ namespace vkrt {
 namespace {
 
 [[noreturn]] void no_such_record(const Locus& where) {
-    runtime_error(where, LIBERROR_BAD_OPTION, "Non-existing record number");
+    runtime_error(where, LIBERROR_BAD_OPTION, message(Message::record_missing).data());
 }
 
 // The file's size. The first record read follows its connection at once and
@@ -30,9 +31,9 @@ int64_t current_size(Unit& unit) {
 void read_record(const Locus& where, int32_t record, void* destination) {
     Unit& unit = connected_unit(where);
     if (unit.direction == Direction::write_only) {
-        runtime_error(where, LIBERROR_BAD_ACTION, "Cannot read from file opened for WRITE");
+        runtime_error(where, LIBERROR_BAD_ACTION, message(Message::read_from_write_only).data());
     }
-    if (record < 1) runtime_error(where, LIBERROR_BAD_OPTION, "Record number must be positive");
+    if (record < 1) runtime_error(where, LIBERROR_BAD_OPTION, message(Message::record_number_not_positive).data());
 
     const size_t length = static_cast<size_t>(unit.record_length);
     const int64_t offset = static_cast<int64_t>(record - 1) * unit.record_length;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "diagnostics/error_codes.hpp"
+#include "diagnostics/messages.hpp"
 #include "diagnostics/report.hpp"
 #include "fileio/unit_table.hpp"
 
@@ -11,7 +12,7 @@ namespace vkrt {
 Unit& begin_read(const Locus& where) {
     Unit& unit = connected_unit(where);
     if (unit.direction == Direction::write_only) {
-        runtime_error(where, LIBERROR_BAD_ACTION, "Cannot read from file opened for WRITE");
+        runtime_error(where, LIBERROR_BAD_ACTION, message(Message::read_from_write_only).data());
     }
     if (unit.fifo_pending) settle_fifo_direction(unit, Direction::read_only, where);
     return unit;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "diagnostics/error_codes.hpp"
+#include "diagnostics/messages.hpp"
 #include "diagnostics/report.hpp"
 #include "fileio/unit_table.hpp"
 #include "platform/files.hpp"
@@ -29,7 +30,7 @@ void flush_or_report(Unit& unit) {
 Unit& begin_write(const Locus& where) {
     Unit& unit = connected_unit(where);
     if (unit.direction == Direction::read_only) {
-        runtime_error(where, LIBERROR_BAD_ACTION, "Cannot write to file opened for READ");
+        runtime_error(where, LIBERROR_BAD_ACTION, message(Message::write_to_read_only).data());
     }
     if (unit.fifo_pending) settle_fifo_direction(unit, Direction::write_only, where);
     unit.wrote = true;

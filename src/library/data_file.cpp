@@ -1,40 +1,82 @@
-// Data files through the platform layer: opened read-only, the size asked
-// of the open file, a record read at its offset (pread on Linux; on Windows
-// a seek and a read, a handle being used by one thread at a time).
+// Data files through the platform layer: opened read-only without waiting,
+// refused unless they have the size of 12556 records, then mapped; the
+// descriptor is closed once the mapping stands.
 #include "library/data_file.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
 
+#include "ephemeris/file_layout.hpp"
 #include "platform/files.hpp"
+#include "vorkane.h"
 
 namespace vorkane_library {
 
-int open_data_file(const char* path, int* fd) {
-    const int opened = vkrt::os::open_file(path, vkrt::os::OpenMode::read_only);
-    // Linux opens a directory for reading, Windows refuses it: either way
-    // a directory is EISDIR.
-    const bool directory = (opened < 0 || !vkrt::os::regular_file(opened)) &&
-                           vkrt::os::name_kind(path) == vkrt::os::NameKind::directory;
-    const int error = directory ? EISDIR : errno;
-    if (opened < 0 || directory) {
-        if (opened >= 0) vkrt::os::close_file(opened);
-        return error;
+namespace {
+
+// Opened without waiting: a FIFO with no writer would hold the open for
+// ever. Linux opens a directory for reading, Windows refuses it: either way
+// a directory is EISDIR.
+int open_regular_file(const char* path, int* fd) {
+    const int opened = vkrt::os::open_file(path, vkrt::os::OpenMode::read_only_no_wait);
+    const int error = errno;
+    if (opened >= 0 && vkrt::os::regular_file(opened)) {
+        *fd = opened;
+        return 0;
     }
-    *fd = opened;
+    if (opened >= 0) vkrt::os::close_file(opened);
+    switch (vkrt::os::name_kind(path)) {
+    case vkrt::os::NameKind::directory:
+        return EISDIR;
+    case vkrt::os::NameKind::other:
+        return VORKANE_NOT_A_REGULAR_FILE;
+    default:
+        return opened >= 0 ? VORKANE_NOT_A_REGULAR_FILE : error;
+    }
+}
+
+// What a file of the wrong size is, from its first bytes: an SPK kernel (a
+// DAF file), a published DE file (binary, whose first record opens with
+// its title, or ASCII: text either way), or something else.
+int refusal_of_size(int fd) {
+    char head[8] = {};
+    const int64_t got = vkrt::os::read_fully_at(fd, head, sizeof head, 0);
+    const std::string_view start(head, got > 0 ? static_cast<size_t>(got) : 0);
+    if (start.starts_with("DAF/") || start.starts_with("NAIF/DAF")) return VORKANE_SPK_KERNEL;
+    const bool text = start.size() == sizeof head && std::all_of(start.begin(), start.end(), [](char c) {
+        return (c >= ' ' && c <= '~') || c == '\n' || c == '\r' || c == '\t';
+    });
+    return text ? VORKANE_DE_FILE : VORKANE_NOT_A_DATA_FILE;
+}
+
+}  // namespace
+
+int map_data_file(const char* path, MappedDataFile* file) {
+    int fd = -1;
+    if (const int error = open_regular_file(path, &fd); error != 0) return error;
+    const int64_t size = vkrt::os::file_size(fd);
+    const bool right_size = size == ephemeris::file_bytes;
+    const void* view = right_size ? vkrt::os::map_view(fd, static_cast<size_t>(size)) : nullptr;
+    int error = 0;
+    if (size >= 0 && !right_size) error = refusal_of_size(fd);
+    else if (view == nullptr) error = errno;  // of the size query or of the mapping
+    vkrt::os::close_file(fd);
+    if (error != 0) return error;
+    file->values = static_cast<const double*>(view);
+    file->bytes = static_cast<size_t>(size);
     return 0;
 }
 
-void close_data_file(int fd) { vkrt::os::close_file(fd); }
+void unmap_data_file(const MappedDataFile& file) {
+    if (file.values != nullptr) vkrt::os::unmap_view(file.values, file.bytes);
+}
 
-RecordRead read_data_record(int fd, int32_t number, int32_t bytes, void* destination) {
-    if (number < 1) return RecordRead::missing;
-    const int64_t offset = static_cast<int64_t>(number - 1) * bytes;
-    const int64_t size = vkrt::os::file_size(fd);
-    if (size < 0) return RecordRead::failed;
-    if (offset >= size || size - offset < bytes) return RecordRead::missing;
-    const int64_t got = vkrt::os::read_fully_at(fd, static_cast<char*>(destination), static_cast<size_t>(bytes), offset);
-    if (got < 0) return RecordRead::failed;
-    return got < bytes ? RecordRead::missing : RecordRead::done;
+const double* mapped_record(const MappedDataFile& file, int32_t number) {
+    if (number < 1) return nullptr;
+    const uint64_t end = static_cast<uint64_t>(number) * ephemeris::record_bytes;
+    if (end > file.bytes) return nullptr;
+    return file.values + static_cast<int64_t>(number - 1) * ephemeris::record_values - 1;
 }
 
 }  // namespace vorkane_library

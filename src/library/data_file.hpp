@@ -1,23 +1,30 @@
-// The library's access to data files: open for reading, read one record,
-// close. Everything the library asks of the file system goes through here.
+// The data file as a library handle holds it: opened without waiting,
+// refused unless it is a regular file, and mapped whole, read-only, so that
+// a record is evaluated where it lies, with no read and no copy.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vorkane_library {
 
-// Opens `path` for reading only, never creating it. Returns 0 with the
-// descriptor in *fd, or an errno value (a directory gives EISDIR).
-int open_data_file(const char* path, int* fd);
+struct MappedDataFile {
+    const double* values = nullptr;  // the whole file
+    size_t bytes = 0;
+};
 
-void close_data_file(int fd);
+// Opens and maps `path`, never creating it. Returns 0 with the mapping in
+// *file; or an errno value (a directory gives EISDIR), or a refusal:
+// VORKANE_NOT_A_REGULAR_FILE for a FIFO, a device or a socket, and for a
+// file whose size is not 12556 records VORKANE_SPK_KERNEL,
+// VORKANE_DE_FILE or VORKANE_NOT_A_DATA_FILE.
+int map_data_file(const char* path, MappedDataFile* file);
 
-enum class RecordRead { done, missing, failed };
+void unmap_data_file(const MappedDataFile& file);
 
-// Reads record `number` (1-based) of `bytes` bytes at (number - 1) * bytes.
-// missing: the file does not wholly hold it (or number < 1); failed: a read
-// or status query failed, errno set. `destination` may be partly written
-// unless the result is done.
-RecordRead read_data_record(int fd, int32_t number, int32_t bytes, void* destination);
+// Record `number`'s values with 1-based indices (values[1] is its start
+// date, values[2] its end date), or null when the file does not wholly hold
+// it or the number is below 1.
+const double* mapped_record(const MappedDataFile& file, int32_t number);
 
 }  // namespace vorkane_library

@@ -1,81 +1,59 @@
-// The library's handles: one open data file, its own record cache and its
-// own polynomial arrays each, evaluated by the program's own evaluation.
-// Where the program would end its run, a status is returned instead.
+// The library's handles: the data file mapped, and their own polynomial
+// arrays each, evaluated by the program's own evaluation straight from the
+// record where it lies in the mapping. Where the program would end its run,
+// a status is returned instead.
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
+#include "diagnostics/messages.hpp"
 #include "ephemeris/constants.hpp"
 #include "ephemeris/record_choice.hpp"
 #include "ephemeris/state_evaluation.hpp"
 #include "library/data_file.hpp"
+#include "library/handle.hpp"
+#include "library/record_prefetch.hpp"
 #include "library/x87_settings.hpp"
 #include "vorkane.h"
-
-struct vorkane_ephemeris {
-    int fd;
-    int32_t nrc;  // number of the record held in record; -1 when none
-    double record[ephemeris::record_values + 1];  // record[1] is the start date
-    long double tc[16];
-    long double tcp[16];
-};
-
-namespace {
-
-using vorkane_library::RecordRead;
-
-// Makes the handle's record the one covering `date`, which is in range.
-int hold_record(vorkane_ephemeris& eph, const long double& date) {
-    const int32_t nr = ephemeris::record_number(date);
-    if (nr == eph.nrc) return VORKANE_OK;
-    // Until a read succeeds and brackets the date, no record counts as held.
-    eph.nrc = -1;
-    switch (vorkane_library::read_data_record(eph.fd, nr, ephemeris::record_bytes, &eph.record[1])) {
-    case RecordRead::missing:
-        return VORKANE_RECORD_MISSING;
-    case RecordRead::failed:
-        return VORKANE_READ_FAILED;
-    case RecordRead::done:
-        break;
-    }
-    if (!ephemeris::brackets(eph.record, date)) return VORKANE_RECORD_NOT_BRACKETING;
-    eph.nrc = nr;
-    return VORKANE_OK;
-}
-
-}  // namespace
 
 extern "C" {
 
 int vorkane_open(const char* path, vorkane_ephemeris** eph) {
+    if (eph == nullptr) return EINVAL;
     *eph = nullptr;
     if (path == nullptr) return EINVAL;
     // A plain struct: zeroed memory is its initial state.
     auto* handle = static_cast<vorkane_ephemeris*>(std::calloc(1, sizeof(vorkane_ephemeris)));
     if (handle == nullptr) return ENOMEM;
-    const int error = vorkane_library::open_data_file(path, &handle->fd);
+    const int error = vorkane_library::map_data_file(path, &handle->file);
     if (error != 0) {
         std::free(handle);
         return error;
     }
-    handle->nrc = -1;
     *eph = handle;
     return 0;
 }
 
 void vorkane_close(vorkane_ephemeris* eph) {
     if (eph == nullptr) return;
-    vorkane_library::close_data_file(eph->fd);
+    vorkane_library::unmap_data_file(eph->file);
     std::free(eph);
 }
 
 int vorkane_state(vorkane_ephemeris* eph, long double date, long double state[66]) {
+    if (eph == nullptr || state == nullptr) return VORKANE_INVALID_ARGUMENT;
     const vorkane_library::ExtendedPrecisionScope precision;
     // A NaN passes the program's ordered range tests; here it is refused too.
     if (ephemeris::outside_range(date) || std::isnan(date)) return VORKANE_DATE_OUT_OF_RANGE;
-    const int status = hold_record(*eph, date);
-    if (status != VORKANE_OK) return status;
-    ephemeris::evaluate_state(eph->record, {eph->tc, eph->tcp}, date, 1, state);
+    // Every call tests the bracket (see ephemeris/record_cache.hpp).
+    const int32_t number = ephemeris::record_number(date);
+    const double* record = vorkane_library::mapped_record(eph->file, number);
+    if (record == nullptr) return VORKANE_RECORD_MISSING;
+    // A record just used is in the caches already.
+    if (number != eph->last_record) vorkane_library::prefetch_record(record, number, date);
+    eph->last_record = number;
+    if (!ephemeris::brackets(record, date)) return VORKANE_RECORD_NOT_BRACKETING;
+    ephemeris::evaluate_state(record, {eph->tc, eph->tcp}, date, 1, state);
     return VORKANE_OK;
 }
 
@@ -84,13 +62,23 @@ const char* vorkane_status_text(int status) {
     case VORKANE_OK:
         return "OK";
     case VORKANE_DATE_OUT_OF_RANGE:
-        return "Date out of fund de440 (1549.12.21 - 2650.01.25)";
+        return vkrt::message(vkrt::Message::date_out_of_range).data();
     case VORKANE_RECORD_NOT_BRACKETING:
-        return "incorrect record was read from fund";
+        return vkrt::message(vkrt::Message::record_not_bracketing).data();
     case VORKANE_RECORD_MISSING:
-        return "Non-existing record number";
+        return vkrt::message(vkrt::Message::record_missing).data();
     case VORKANE_READ_FAILED:
         return "Read of the data file failed";
+    case VORKANE_INVALID_ARGUMENT:
+        return "A null handle or state array";
+    case VORKANE_NOT_A_REGULAR_FILE:
+        return "Not a regular file (a FIFO, a device or a socket) and so no data file";
+    case VORKANE_NOT_A_DATA_FILE:
+        return "Not a data file (12556 records of 9104 bytes): vorkane-data convert makes one of a DE file or an SPK kernel";
+    case VORKANE_SPK_KERNEL:
+        return "An SPK kernel, not a data file: make one of it with vorkane-data convert -o 15502650.440 KERNEL";
+    case VORKANE_DE_FILE:
+        return "A published DE file, not a data file: make one of it with vorkane-data convert -o 15502650.440 FILE";
     default:
         return "Unknown status";
     }

@@ -136,4 +136,10 @@ struct MappedFile {
 };
 MappedFile map_file(const char* path);
 
+// The first `size` bytes (at least 1) of an open file mapped read-only until
+// unmap_view; the descriptor may be closed meanwhile. Null with errno set
+// when they cannot be mapped.
+const void* map_view(int fd, size_t size);
+void unmap_view(const void* view, size_t size);
+
 }  // namespace vkrt::os

@@ -84,7 +84,7 @@ void expect_batch_equals_runs(const ScratchDir& dir, const std::vector<std::stri
 
 TEST(Batch, EqualsSingleRunsOnSyntheticRecordsWithBadLines) {
     ScratchDir dir;
-    RecordFile file(dir.file(data_name), 5140);  // records past 5140 are missing
+    RecordFile file(dir.file(data_name));  // every record zero but those put
     std::mt19937_64 random(19);
     std::uniform_real_distribution<double> coefficient(-1e9, 1e9);
     for (int n : {5136, 5137}) {
@@ -137,7 +137,7 @@ TEST(Batch, UsageErrorsAndAMissingDataFileGiveStatusTwo) {
         EXPECT_EQ(run.err, c.err);
     }
     EXPECT_FALSE(dir.exists(data_name));
-    RecordFile file(dir.file(data_name), 1);
+    RecordFile file(dir.file(data_name));
     const RunResult run = run_batch(dir.path(), {"absent"});
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.err, "vorkane-batch: cannot open 'absent': No such file or directory\n");
@@ -146,7 +146,7 @@ TEST(Batch, UsageErrorsAndAMissingDataFileGiveStatusTwo) {
 // A data file with one record, 5137, that brackets 2451545.0 (zero
 // coefficients: every state is zero), and the records of that date.
 std::string one_record_data_file(const ScratchDir& dir) {
-    RecordFile file(dir.file(data_name), 5140);
+    RecordFile file(dir.file(data_name));
     file.put(5137, testing_support::grid_record(5137));
     dir.write("one", "2451545.0\n");
     EXPECT_EQ(run_batch(dir.path(), {"-o", "one.out", "one"}).exit_status, 0);
@@ -301,7 +301,7 @@ TEST(Batch, KeepsMemoryBoundedOnALineOfAGigabyte) {
 // gives the text records byte for byte; a bad line writes nothing.
 TEST(Batch, RawFormHoldsEveryBitOfTheTextFormsValues) {
     ScratchDir dir;
-    RecordFile file(dir.file(data_name), 5140);
+    RecordFile file(dir.file(data_name));
     std::mt19937_64 random(30);
     std::uniform_real_distribution<double> coefficient(-1e3, 1e3);
     Record record = testing_support::grid_record(5137);

@@ -241,6 +241,13 @@ int open_fifo_for_writing(const char* name) {
     return above_standard_streams(fd);
 }
 
+const void* map_view(int fd, size_t size) {
+    void* view = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    return view == MAP_FAILED ? nullptr : view;
+}
+
+void unmap_view(const void* view, size_t size) { ::munmap(const_cast<void*>(view), size); }
+
 MappedFile map_file(const char* path) {
     MappedFile file;
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);

@@ -247,6 +247,20 @@ bool await_fifo_writer(int) { return errno = ENOSYS, false; }
 
 int open_fifo_for_writing(const char*) { return errno = ENOSYS, -1; }
 
+const void* map_view(int fd, size_t size) {
+    const HANDLE handle = handle_of(fd);
+    if (handle == INVALID_HANDLE_VALUE) return errno = EBADF, nullptr;
+    const HANDLE mapping = ::CreateFileMappingW(handle, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (mapping == nullptr) return failed_with_last_error(), nullptr;
+    const void* view = ::MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, size);
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(mapping);  // the view keeps the mapping
+    if (view == nullptr) return errno = errno_of(error), nullptr;
+    return view;
+}
+
+void unmap_view(const void* view, size_t) { ::UnmapViewOfFile(view); }
+
 MappedFile map_file(const char* path) {
     MappedFile file;
     wchar_t wide[MAX_PATH * 4];

@@ -1,0 +1,14 @@
+// What a handle (vorkane_ephemeris of the interface) holds: the mapped data
+// file and the polynomial arrays of its evaluations.
+#pragma once
+
+#include <cstdint>
+
+#include "library/data_file.hpp"
+
+struct vorkane_ephemeris {
+    vorkane_library::MappedDataFile file;
+    int32_t last_record;  // the number of the record of the last call; 0 at first
+    long double tc[16];
+    long double tcp[16];
+};
