@@ -136,6 +136,12 @@ std::vector<std::string> names_in(const std::string& path) {
 
 std::vector<std::string> names_in(const ScratchDir& dir) { return names_in(dir.path()); }
 
+// Values 1019 to 1138 of a record converted from a published DE file.
+std::string published_mark() {
+    const std::string words = "vorkane-data 1: from a published DE file";
+    return words + std::string(960 - words.size(), '\0');
+}
+
 std::string out_record_at(const std::string& file, int n) {
     return file.substr((n - 1) * out_record, out_record);
 }
@@ -156,7 +162,7 @@ TEST(DataToolConvert, PlacesEachRecordOnTheGridAndZeroesTheRest) {
     const std::string out = dir.read("15502650.440");
     ASSERT_EQ(out.size(), 12556u * out_record);
     for (int n : {1, 2, 5137, 12556}) {
-        EXPECT_EQ(out_record_at(out, n), record_bytes(de_values(n)) + std::string(960, '\0')) << n;
+        EXPECT_EQ(out_record_at(out, n), record_bytes(de_values(n)) + published_mark()) << n;
     }
     for (int n : {3, 5136, 5138, 12555}) EXPECT_EQ(out_record_at(out, n), std::string(out_record, '\0'));
     EXPECT_NE(run.out.find("4 of 12556 records present"), std::string::npos) << run.out;
@@ -234,6 +240,9 @@ TEST(DataToolConvert, RefusalsNameFileAndRecordAndKeepTheOutput) {
          "a.440: data record 1 (line 1): record of 1000 values, the header says NCOEFF 1018"},
         {"ASCII header inconsistent", {{"h.440", ascii_header(1000)}, {"a.440", ascii_ok}},
          {"h.440", "a.440"}, "h.440: bad header: the layout table needs 1018 values, NCOEFF is 1000"},
+        {"ASCII with a NUL byte",
+         {{"h.440", ascii_header()}, {"a.440", ascii_ok.substr(0, 40) + std::string(1, '\0') + ascii_ok.substr(41)}},
+         {"h.440", "a.440"}, "a.440: line 2: byte 0x00 is not text (a DE ASCII file holds text only)"},
         {"ASCII bad number",
          {{"h.440", ascii_header()}, {"a.440", "  1  1018\n 0.12D+07 0.1x2D+07\n"}},
          {"h.440", "a.440"}, "a.440: data record 1 (line 2): \"0.1x2D+07\" is not a finite number"},
@@ -274,7 +283,33 @@ TEST(DataToolCheck, ReportsRecordsSpanAndProblems) {
               "good: 114309824 bytes, 12556 records of 9104 bytes\n"
               "records present: 4 of 12556: 1-3, 100\n"
               "dates covered: JD 2287184.5 to 2287280.5, JD 2290352.5 to 2290384.5\n"
+              "made from: a published DE file\n"
               "well-formed\n");
+
+    // Values 1019 to 1138 hold the tool's mark, or zeros in files of earlier
+    // versions; anything else there is not the tool's.
+    std::string unmarked = dir.read("good"), foreign = unmarked;
+    for (int n : {1, 2, 3, 100}) unmarked.replace((n - 1) * out_record + 8144, 960, std::string(960, '\0'));
+    store(foreign, 99 * out_record + 9000, 1.0);
+    dir.write("unmarked", unmarked);
+    dir.write("foreign", foreign);
+    run = run_data_tool(dir.path(), {"check", "unmarked"});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_NE(run.out.find("made from: unmarked records (an earlier vorkane-data)\nwell-formed\n"), std::string::npos)
+        << run.out;
+    run = run_data_tool(dir.path(), {"check", "foreign"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_NE(run.out.find("made from: a published DE file (3 records), records marked by something else "
+                           "(1 records)\nproblem: record 100: values 1019 to 1138 hold what the tool never "
+                           "writes there\nnot well-formed\n"),
+              std::string::npos)
+        << run.out;
+    dir.write("notes.txt", "not a data file\n");
+    run = run_data_tool(dir.path(), {"check", "notes.txt"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.out, "notes.txt: 16 bytes: not a data file of the program (12556 records of 9104 bytes), a DE "
+                       "file or an SPK kernel\nmake the data file with: vorkane-data convert -o 15502650.440 "
+                       "linux_p1550p2650.440 (or de440.bsp)\nnot well-formed\n");
 
     std::string bad = dir.read("good");
     store(bad, 2 * out_record, tmin);  // record 3 claims record 1's dates
@@ -331,7 +366,7 @@ TEST(DataToolExcerpts, ConvertedExcerptsHoldTheRecordsAndGiveTheReferenceOutputs
             double start;
             std::memcpy(&start, in.data() + at, 8);
             const int n = static_cast<int>((start - tmin) / 32.0) + 1;
-            EXPECT_EQ(out_record_at(out, n), in.substr(at, de_record) + std::string(960, '\0'));
+            EXPECT_EQ(out_record_at(out, n), in.substr(at, de_record) + published_mark());
         }
     }
     EXPECT_EQ(records, 18);
