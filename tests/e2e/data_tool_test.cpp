@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/background_program.hpp"
+#include "support/de440_files.hpp"
 #include "support/run_program.hpp"
 #include "support/scratch_dir.hpp"
 
@@ -28,35 +29,14 @@ constexpr size_t de_record = ncoeff * 8;
 constexpr size_t out_record = 9104;
 constexpr double tmin = 2287184.5;
 
-// The DE440 layout table, items 1 to 15, as JPL publishes it: kept here as
-// independent evidence, not taken from the program's definition.
-constexpr int table[15][3] = {{3, 14, 4},    {171, 10, 2}, {231, 13, 2}, {309, 11, 1},
-                              {342, 8, 1},   {366, 7, 1},  {387, 6, 1},  {405, 6, 1},
-                              {423, 6, 1},   {441, 13, 8}, {753, 11, 2}, {819, 10, 4},
-                              {899, 10, 4},  {1019, 0, 0}, {1019, 0, 0}};
+using testing_support::de440_table;
 
 template <typename T>
 void store(std::string& bytes, size_t at, T value) {
     std::memcpy(bytes.data() + at, &value, sizeof value);
 }
 
-// Header record 1 of a DE binary file with 645 constants, as published.
-std::string binary_header(double step = 32.0) {
-    std::string h(de_record, ' ');
-    store(h, 2652, tmin);
-    store(h, 2660, tmin + 32.0 * 12556);
-    store(h, 2668, step);
-    store<int32_t>(h, 2676, 645);
-    store(h, 2680, 149597870.7);
-    store(h, 2688, 81.3005682);
-    for (int i = 0; i < 12; ++i)
-        for (int j = 0; j < 3; ++j) store<int32_t>(h, 2696 + 12 * i + 4 * j, table[i][j]);
-    store<int32_t>(h, 2840, 440);
-    for (int j = 0; j < 3; ++j) store<int32_t>(h, 2844 + 4 * j, table[12][j]);
-    for (int i = 13; i < 15; ++i)
-        for (int j = 0; j < 3; ++j) store<int32_t>(h, 4326 + 12 * (i - 13) + 4 * j, table[i][j]);
-    return h + std::string(de_record, '\0');  // record 2: the constants, unread
-}
+std::string binary_header(double step = 32.0) { return testing_support::de_binary_header(step); }
 
 // Record number n of the grid with coefficients made from n and the index.
 std::vector<double> de_values(int n) {
@@ -94,7 +74,7 @@ std::string ascii_header(int ncoeff_on_line = ncoeff) {
     h += "GROUP   1030\n\n  2287184.50  2688976.50         32.\n\n";
     h += "GROUP   1050\n\n";
     for (int j = 0; j < 3; ++j) {
-        for (const auto& item : table) h += "  " + std::to_string(item[j]);
+        for (const auto& item : de440_table) h += "  " + std::to_string(item[j]);
         h += "\n";
     }
     return h + "\nGROUP   1070\n";

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "support/de440_files.hpp"
+
 namespace testing_support {
 
 namespace {
@@ -13,11 +15,6 @@ namespace {
 constexpr double j2000 = 2451545.0;
 constexpr double day = 86400.0;
 constexpr int data_start_word = 385;
-
-// DE440's layout of items 1 to 11: start, coefficients, sub-intervals.
-constexpr int items[11][3] = {{3, 14, 4},  {171, 10, 2}, {231, 13, 2}, {309, 11, 1},
-                              {342, 8, 1}, {366, 7, 1},  {387, 6, 1},  {405, 6, 1},
-                              {423, 6, 1}, {441, 13, 8}, {753, 11, 2}};
 
 struct Segment {
     int target, centre, item;  // item from 1
@@ -33,7 +30,7 @@ void put(std::string& bytes, size_t at, T value, bool swap) {
 }
 
 std::vector<double> segment_words(const std::vector<std::vector<double>>& records, const Segment& s) {
-    const int start = items[s.item - 1][0], n = items[s.item - 1][1], m = items[s.item - 1][2];
+    const int start = de440_table[s.item - 1][0], n = de440_table[s.item - 1][1], m = de440_table[s.item - 1][2];
     const double length = 32.0 / m;
     std::vector<double> words;
     for (const std::vector<double>& r : records) {
