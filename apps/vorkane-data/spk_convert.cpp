@@ -286,7 +286,9 @@ void report_spk_kernel(const std::string& file, std::FILE* out) {
         std::fprintf(out, "make the data file from it with: vorkane-data convert -o 15502650.440 %s\n"
                           "note: %s\n", file.c_str(), spk_difference_note);
     } catch (const DataError& e) {
-        std::fprintf(out, "%s: cannot be converted: %s\n", file.c_str(), e.what());
+        std::string why = e.what();
+        if (why.rfind(file + ": ", 0) == 0) why.erase(0, file.size() + 2);
+        std::fprintf(out, "%s: cannot be converted: %s\n", file.c_str(), why.c_str());
     }
     std::fprintf(out, "not well-formed\n");
 }

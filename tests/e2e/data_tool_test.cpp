@@ -253,6 +253,19 @@ TEST(DataToolConvert, BadStepIsABadHeader) {
     EXPECT_FALSE(dir.exists("out"));
 }
 
+// A data file of 12556 records holding only these, the rest a hole.
+void write_sparse_data_file(const std::string& path, const std::vector<int>& numbers,
+                            const std::vector<std::string>& records) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 12556 * static_cast<off_t>(out_record)), 0);
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        ASSERT_EQ(::pwrite(fd, records[i].data(), out_record, (numbers[i] - 1) * static_cast<off_t>(out_record)),
+                  static_cast<ssize_t>(out_record));
+    }
+    ::close(fd);
+}
+
 TEST(DataToolCheck, ReportsRecordsSpanAndProblems) {
     ScratchDir dir;
     dir.write("x.440", binary_file({1, 2, 3, 100}));
@@ -268,11 +281,15 @@ TEST(DataToolCheck, ReportsRecordsSpanAndProblems) {
 
     // Values 1019 to 1138 hold the tool's mark, or zeros in files of earlier
     // versions; anything else there is not the tool's.
-    std::string unmarked = dir.read("good"), foreign = unmarked;
-    for (int n : {1, 2, 3, 100}) unmarked.replace((n - 1) * out_record + 8144, 960, std::string(960, '\0'));
-    store(foreign, 99 * out_record + 9000, 1.0);
-    dir.write("unmarked", unmarked);
-    dir.write("foreign", foreign);
+    const std::string good = dir.read("good");
+    std::vector<std::string> unmarked, foreign;
+    for (int n : {1, 2, 3, 100}) {
+        unmarked.push_back(out_record_at(good, n).replace(8144, 960, std::string(960, '\0')));
+        foreign.push_back(out_record_at(good, n));
+    }
+    store(foreign[3], 9000, 1.0);
+    write_sparse_data_file(dir.file("unmarked"), {1, 2, 3, 100}, unmarked);
+    write_sparse_data_file(dir.file("foreign"), {1, 2, 3, 100}, foreign);
     run = run_data_tool(dir.path(), {"check", "unmarked"});
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_NE(run.out.find("made from: unmarked records (an earlier vorkane-data)\nwell-formed\n"), std::string::npos)
