@@ -83,7 +83,8 @@ void DafFile::read_file_record() {
     }
     nd_ = load<int32_t>(record, 8, swap);
     ni_ = load<int32_t>(record, 12, swap);
-    if (nd_ < 0 || ni_ < 2 || nd_ + (ni_ + 1) / 2 > 124) {
+    // A summary and its three control words fit in one record.
+    if (nd_ < 0 || ni_ < 2 || nd_ > 124 || ni_ > 248 || nd_ + (ni_ + 1) / 2 > 124) {
         bad(path_, "ND " + std::to_string(nd_) + " and NI " + std::to_string(ni_));
     }
     internal_name_ = trimmed(record.substr(16, 60));
@@ -93,7 +94,8 @@ void DafFile::read_file_record() {
 void DafFile::read_summary_records(int32_t first) {
     const bool swap = big_endian_ != (std::endian::native == std::endian::big);
     const int64_t records = in_.size() / record_size;
-    const size_t summary_words = static_cast<size_t>(nd_ + (ni_ + 1) / 2);
+    const size_t nd = static_cast<size_t>(nd_), ni = static_cast<size_t>(ni_);
+    const size_t summary_words = nd + (ni + 1) / 2;
     const int64_t capacity = (words_per_record - 3) / static_cast<int64_t>(summary_words);
     int64_t next = first;
     for (int64_t seen = 0; next != 0; ++seen) {
@@ -105,12 +107,12 @@ void DafFile::read_summary_records(int32_t first) {
         if (!(nsum >= 0 && nsum <= static_cast<double>(capacity)) || nsum != std::floor(nsum)) {
             bad(path_, "summary record " + std::to_string(next) + " claims " + std::to_string(nsum) + " summaries");
         }
-        for (int s = 0; s < static_cast<int>(nsum); ++s) {
+        for (size_t s = 0; s < static_cast<size_t>(nsum); ++s) {
             const size_t at = (3 + s * summary_words) * 8;
             DafSummary entry;
-            for (int d = 0; d < nd_; ++d) entry.doubles.push_back(load<double>(summary, at + 8 * d, swap));
-            for (int i = 0; i < ni_; ++i) {
-                entry.integers.push_back(load<int32_t>(summary, at + 8 * nd_ + 4 * i, swap));
+            for (size_t d = 0; d < nd; ++d) entry.doubles.push_back(load<double>(summary, at + 8 * d, swap));
+            for (size_t i = 0; i < ni; ++i) {
+                entry.integers.push_back(load<int32_t>(summary, at + 8 * nd + 4 * i, swap));
             }
             entry.name = trimmed(names.substr(s * summary_words * 8, summary_words * 8));
             summaries_.push_back(std::move(entry));

@@ -32,7 +32,7 @@ void write_mark(Origin origin, double* record) {
     unsigned char* area = mark_area(record);
     std::memset(area, 0, mark_bytes);
     const char* words = mark_words(origin);
-    std::memcpy(area, words, std::strlen(words));
+    std::memcpy(area, words, std::strlen(words) + 1);  // with its NUL, as zero padding
 }
 
 Mark read_mark(const double* record) {

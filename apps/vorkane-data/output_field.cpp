@@ -2,6 +2,7 @@
 // that "1.-5" or "1.5+9999", which no run writes, are refused.
 #include "vorkane-data/output_field.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -68,7 +69,9 @@ bool exponent_form(const std::string& sign, std::string_view integer, std::strin
     const std::string_view magnitude = exponent.substr(1);
     if (!all_digits(magnitude) || magnitude.size() != (letter ? 2u : 3u)) return false;
     if (!letter && magnitude[0] == '0') return false;  // below 100: the letter form
-    const int e = std::atoi(std::string(magnitude).c_str()) * (exponent[0] == '-' ? -1 : 1);
+    int e = 0;
+    std::from_chars(magnitude.data(), magnitude.data() + magnitude.size(), e);  // digits only, checked
+    if (exponent[0] == '-') e = -e;
     if (e == 0 && exponent[0] == '-') return false;
     if (e > 0 && e < first_large_exponent) return false;  // written in fixed form
     out.value = read_value(sign + "0." + std::string(digits) + "E" + std::to_string(e));

@@ -229,7 +229,7 @@ void check_midpoint(const std::string& file, const Series& s, int64_t k, const d
 void fill_item(const std::string& file, const Source& source, const Series& s, SeriesRecords& records,
                double start, double* values) {
     const Block block = body_block(source.item - 1);
-    const int64_t per_sub_interval = 3 * block.coefficients;
+    const int64_t per_sub_interval = int64_t{3} * block.coefficients;
     for (int j = 0; j < block.subintervals; ++j) {
         const double from = start + j * s.intlen;
         const int64_t k = static_cast<int64_t>((from - s.init) / s.intlen);

@@ -3,6 +3,7 @@
 // of; check's word on each kind of file; jplephem, where installed, as an
 // independent reader of the kernels written.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -97,6 +98,9 @@ TEST(DataToolSpk, KernelsThatAreNotDe440sAreRefusedWithWhatIsMissing) {
     const std::vector<std::vector<double>> records = {synthetic_record(100)};
     std::string pck = de440_kernel(records, emrat);
     pck.replace(0, 8, "DAF/PCK ");
+    std::string wide = de440_kernel(records, emrat);
+    const int32_t huge = 2147483647;
+    std::memcpy(wide.data() + 12, &huge, 4);  // NI
     std::string damaged = de440_kernel(records, emrat);
     damaged[699 + 8] = '\n';  // "\r\n" turned into "\n\n" on its way
     const struct {
@@ -113,6 +117,7 @@ TEST(DataToolSpk, KernelsThatAreNotDe440sAreRefusedWithWhatIsMissing) {
          "k.bsp: not DE440's kernel: segment 1 (1 (Mercury barycentre) about 0 (solar-system "
          "barycentre)): data type 3, not 2 (Chebyshev, position only)\n"},
         {"not a kernel", pck, "k.bsp: a DAF file of another kind ('DAF/PCK '), not an SPK kernel\n"},
+        {"summaries wider than a record", wide, "k.bsp: not a sound DAF file: ND 2 and NI 2147483647\n"},
         {"damaged in transfer", damaged, "k.bsp: not a sound DAF file: the FTP validation string is damaged"},
         {"cut short", de440_kernel(records, emrat).substr(0, 5000), "do not lie in the file"},
     };
