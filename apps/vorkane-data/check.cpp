@@ -10,6 +10,8 @@
 
 #include "vorkane-data/data_layout.hpp"
 #include "vorkane-data/file_io.hpp"
+#include "vorkane-data/file_mark.hpp"
+#include "vorkane-data/spk_convert.hpp"
 
 namespace vkdata {
 
@@ -23,6 +25,7 @@ struct Findings {
     std::vector<std::pair<int, int>> present;  // runs of records not all zero
     std::vector<std::pair<int, int>> covered;  // runs of records on the grid
     std::vector<std::string> problems;
+    std::array<int, 5> marks{};  // present records by Mark
 };
 
 void add_to_runs(std::vector<std::pair<int, int>>& runs, int n) {
@@ -45,6 +48,12 @@ bool all_zero(const double* values) {
 void examine(const double* values, int n, Findings& found) {
     if (all_zero(values)) return;
     add_to_runs(found.present, n);
+    const Mark mark = read_mark(values);
+    ++found.marks[static_cast<size_t>(mark)];
+    if (mark == Mark::foreign) {
+        found.problems.push_back("record " + std::to_string(n) +
+                                 ": values 1019 to 1138 hold what the tool never writes there");
+    }
     const double start = first_date + record_days * (n - 1);
     if (grid_record_number(values[0], values[1]) != n) {
         found.problems.push_back("record " + std::to_string(n) + ": dates " +
@@ -85,6 +94,36 @@ void print_covered(std::FILE* out, const std::vector<std::pair<int, int>>& runs)
     std::fprintf(out, "\n");
 }
 
+// What made the present records: one kind, or each kind with its count.
+void print_origins(std::FILE* out, const Findings& found) {
+    std::vector<std::pair<Mark, int>> kinds;
+    for (size_t m = 0; m < found.marks.size(); ++m) {
+        if (found.marks[m] > 0) kinds.push_back({static_cast<Mark>(m), found.marks[m]});
+    }
+    if (kinds.empty()) return;
+    std::fprintf(out, "made from:");
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        std::fprintf(out, "%s %s", i ? "," : "", mark_text(kinds[i].first));
+        if (kinds.size() > 1) std::fprintf(out, " (%d records)", kinds[i].second);
+    }
+    std::fprintf(out, "\n");
+    if (found.marks[static_cast<size_t>(Mark::spk_kernel)] > 0) {
+        std::fprintf(out, "note: %s\n", spk_difference_note);
+    }
+}
+
+// No record on the grid and not the data file's length: not a data file
+// that went wrong, but another kind of file.
+bool report_other_file(const std::string& file, int64_t size, std::FILE* out) {
+    std::fprintf(out,
+                 "%s: %lld bytes: not a data file of the program (12556 records of 9104 bytes), "
+                 "a DE file or an SPK kernel\n"
+                 "make the data file with: vorkane-data convert -o 15502650.440 "
+                 "linux_p1550p2650.440 (or de440.bsp)\nnot well-formed\n",
+                 file.c_str(), static_cast<long long>(size));
+    return false;
+}
+
 }  // namespace
 
 bool check_data_file(const std::string& file, std::FILE* out) {
@@ -102,6 +141,7 @@ bool check_data_file(const std::string& file, std::FILE* out) {
             examine(chunk.data() + k * values_per_record, static_cast<int>(first + k + 1), found);
         }
     }
+    if (found.covered.empty() && in.size() != file_bytes) return report_other_file(file, in.size(), out);
     if (whole != record_count || partial != 0) {
         found.problems.insert(found.problems.begin(),
                               "length: " + std::to_string(in.size()) + " bytes, expected " +
@@ -116,6 +156,7 @@ bool check_data_file(const std::string& file, std::FILE* out) {
     std::fprintf(out, "\nrecords present: %d of %lld:", present, static_cast<long long>(examined));
     print_runs(out, found.present);
     print_covered(out, found.covered);
+    print_origins(out, found);
     for (size_t i = 0; i < found.problems.size() && i < problems_shown; ++i) {
         std::fprintf(out, "problem: %s\n", found.problems[i].c_str());
     }

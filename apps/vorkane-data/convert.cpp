@@ -1,8 +1,9 @@
-// Conversion: each input is read by the reader of its kind and every record
+// Conversion: each input (a published DE file or an SPK kernel) is read by the reader of its kind and every record
 // is placed in the temporary data file, which replaces the output only when
 // all inputs have been read without fault.
 #include "vorkane-data/convert.hpp"
 
+#include <cstdio>
 #include <optional>
 
 #include "platform/files.hpp"
@@ -13,6 +14,7 @@
 #include "vorkane-data/file_io.hpp"
 #include "vorkane-data/input_kind.hpp"
 #include "vorkane-data/progress.hpp"
+#include "vorkane-data/spk_convert.hpp"
 
 namespace vkdata {
 
@@ -40,6 +42,7 @@ ConvertResult convert_de_files(const std::vector<std::string>& inputs, const std
     refuse_output_as_input(inputs, output);
     DataFileWriter writer(output);
     std::optional<DeLayout> ascii_layout;
+    bool from_kernel = false;
     for (const std::string& file : inputs) {
         const InputKind kind = detect_input_kind(file);
         if (kind == InputKind::ascii_header) {
@@ -48,13 +51,18 @@ ConvertResult convert_de_files(const std::vector<std::string>& inputs, const std
         }
         Progress progress(show_progress, file, size_of(file));
         long records = 0;
+        const Origin origin = kind == InputKind::daf ? Origin::spk_kernel : Origin::published_de;
         const RecordHandler place = [&](const double* values, int count, const RecordOrigin& at) {
-            writer.place(values, count, describe(at));
+            writer.place(values, count, describe(at), origin);
             progress.update(at.fraction);
             ++records;
         };
         if (kind == InputKind::binary) {
             read_de_binary(file, place);
+        } else if (kind == InputKind::daf) {
+            read_spk_kernel(file, place);
+            from_kernel = true;
+            if (show_progress) std::fprintf(stderr, "%s: note: %s\n", file.c_str(), spk_difference_note);
         } else if (!ascii_layout) {
             throw DataError(file + ": ASCII data file, but no ASCII header file came before it");
         } else {
@@ -65,7 +73,7 @@ ConvertResult convert_de_files(const std::vector<std::string>& inputs, const std
     // A file without records would stop the program at every date.
     if (writer.present() == 0) throw DataError("the inputs hold no data record; '" + output + "' left as it was");
     writer.commit();
-    return {writer.present(), writer.present_runs()};
+    return {writer.present(), writer.present_runs(), from_kernel};
 }
 
 }  // namespace vkdata

@@ -1,5 +1,6 @@
 // The convert command: published DE files (binary, or an ASCII header
-// followed by ASCII data files) into one data file in the program's layout.
+// followed by ASCII data files) or DE440's SPK kernels into one data file in
+// the program's layout.
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@ namespace vkdata {
 struct ConvertResult {
     int present = 0;                          // records written
     std::vector<std::pair<int, int>> runs;    // runs of present records
+    bool from_kernel = false;                 // an input was an SPK kernel
 };
 
 // Converts `inputs`, in order, into `output`. Throws DataError, leaving

@@ -20,6 +20,8 @@ namespace vkdata {
 namespace {
 
 using Record = std::array<double, values_per_record>;
+// Records placed twice agree in their data; the mark says only what made them.
+constexpr size_t compared_bytes = (mark_first_value - 1) * sizeof(double);
 
 std::string date_text(double date) {
     char text[64];
@@ -75,14 +77,19 @@ void DataFileWriter::abandon() {
     unwatch_temp();
 }
 
-int DataFileWriter::place(const double* values, int count, const std::string& source) {
+int DataFileWriter::place(const double* values, int count, const std::string& source, Origin origin) {
     Record record{};
     std::memcpy(record.data(), values, static_cast<size_t>(count) * sizeof(double));
     for (int i = 2; i < count; ++i) {
         if (!std::isfinite(record[i])) {
             throw DataError(source + ": value " + std::to_string(i + 1) + " is not a finite number");
         }
+        if (i + 1 >= mark_first_value && record[i] != 0) {
+            throw DataError(source + ": value " + std::to_string(i + 1) +
+                            " is not zero; the data file keeps values 1019 to 1138 for the tool's mark");
+        }
     }
+    write_mark(origin, record.data());
     const int n = grid_record_number(record[0], record[1]);
     if (n == 0) {
         throw DataError(source + ": dates " + date_text(record[0]) + " to " + date_text(record[1]) +
@@ -95,7 +102,7 @@ int DataFileWriter::place(const double* values, int count, const std::string& so
             throw_system_error("Cannot read back '" + temp_ + "'");
         }
         // Overlapping inputs must agree byte for byte, NaN payloads included.
-        if (std::memcmp(earlier.data(), record.data(), record_bytes) != 0) {  // NOLINT(bugprone-suspicious-memory-comparison)
+        if (std::memcmp(earlier.data(), record.data(), compared_bytes) != 0) {  // NOLINT(bugprone-suspicious-memory-comparison)
             throw DataError(source + ": record " + std::to_string(n) + " (JD " +
                             date_text(record[0]) + ") differs from the same record in " +
                             placed_by_[n]);

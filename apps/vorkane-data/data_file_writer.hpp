@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "vorkane-data/file_mark.hpp"
+
 namespace vkdata {
 
 // Whether the finished file may replace one at the output path (a link's
@@ -21,10 +23,12 @@ public:
     DataFileWriter(const DataFileWriter&) = delete;
     DataFileWriter& operator=(const DataFileWriter&) = delete;
 
-    // Places a record of `count` values (the rest of the 1138 set to zero)
-    // by its start and end dates; `source` names it in messages. A record
-    // already placed must be equal, value for value. Returns its number.
-    int place(const double* values, int count, const std::string& source);
+    // Places a record of `count` values (the rest up to value 1018 set to
+    // zero, values 1019 to 1138 the mark of `origin`) by its start and end
+    // dates; `source` names it in messages. Values from 1019 on must be
+    // zero. A record already placed must hold the same values 1 to 1018,
+    // bit for bit; the first keeps its mark. Returns its number.
+    int place(const double* values, int count, const std::string& source, Origin origin);
 
     // Makes the file durable and renames it to the output; with
     // Replace::never a file that appeared there meanwhile stays.

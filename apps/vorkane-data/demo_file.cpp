@@ -87,7 +87,8 @@ void make_demo_directory(const std::string& dir, bool show_progress) {
     Progress progress(show_progress, data, file_bytes);
     for (int n = 1; n <= record_count; ++n) {
         const std::array<double, values_per_record> record = demo_record(n);
-        writer.place(record.data(), values_per_record, data + ": record " + std::to_string(n));
+        writer.place(record.data(), values_per_record, data + ": record " + std::to_string(n),
+                     Origin::approximate);
         progress.update(static_cast<double>(n) / record_count);
     }
     writer.commit();

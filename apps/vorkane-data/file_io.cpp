@@ -1,4 +1,5 @@
-// Reads and writes that go on until every byte is moved, retrying on EINTR.
+// Reads through the platform layer's whole-read loop, and writes that go on
+// until every byte is moved, retrying on EINTR.
 #include "vorkane-data/file_io.hpp"
 
 #include <algorithm>
@@ -30,15 +31,8 @@ InputFile::InputFile(const std::string& path) : path_(path) {
 InputFile::~InputFile() { vkrt::os::close_file(fd_); }
 
 int64_t InputFile::read_at(int64_t offset, void* into, int64_t count) const {
-    char* at = static_cast<char*>(into);
-    int64_t done = 0;
-    while (done < count) {
-        const int64_t n = vkrt::os::read_at(fd_, at + done, static_cast<size_t>(count - done), offset + done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw_system_error("Cannot read '" + path_ + "'");
-        if (n == 0) break;
-        done += n;
-    }
+    const int64_t done = vkrt::os::read_fully_at(fd_, static_cast<char*>(into), static_cast<size_t>(count), offset);
+    if (done < 0) throw_system_error("Cannot read '" + path_ + "'");
     return done;
 }
 

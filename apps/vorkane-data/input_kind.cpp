@@ -4,6 +4,7 @@
 #include <charconv>
 #include <vector>
 
+#include "vorkane-data/daf_file.hpp"
 #include "vorkane-data/file_io.hpp"
 #include "vorkane-data/text_lines.hpp"
 
@@ -12,13 +13,6 @@ namespace vkdata {
 namespace {
 
 constexpr int64_t probe_bytes = 4096;
-
-bool is_text(const std::string& bytes) {
-    for (unsigned char c : bytes) {
-        if (c != '\n' && c != '\r' && c != '\t' && (c < 0x20 || c > 0x7e)) return false;
-    }
-    return true;
-}
 
 bool is_integer(const std::string& word) {
     int value;
@@ -45,9 +39,12 @@ bool starts_with_record_header(const std::string& text) {
 InputKind detect_input_kind(const std::string& file) {
     const InputFile in(file);
     const std::string head = in.read_at(0, probe_bytes);
+    if (looks_like_daf(head)) return InputKind::daf;
     const std::vector<std::string> first = split_words(head.substr(0, head.find('\n')));
     if (!first.empty() && first[0].rfind("KSIZE=", 0) == 0) return InputKind::ascii_header;
-    if (is_text(head) && starts_with_record_header(head)) return InputKind::ascii_data;
+    // A damaged byte further on does not make a text file binary: the ASCII
+    // reader names it with its line.
+    if (starts_with_record_header(head.substr(0, head.find('\0')))) return InputKind::ascii_data;
     return InputKind::binary;
 }
 

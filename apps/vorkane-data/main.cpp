@@ -2,8 +2,11 @@
 // DE files, checks a data file, shows an output file as a table, or prepares
 // a demo run directory with an approximate data file.
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "vorkane-data/demo_file.hpp"
 #include "vorkane-data/published_file.hpp"
 #include "vorkane-data/show.hpp"
+#include "vorkane-data/spk_convert.hpp"
 
 namespace {
 
@@ -24,12 +28,15 @@ constexpr int status_usage = 2;
 const char usage_text[] =
     "usage: vorkane-data convert -o OUTPUT INPUT...\n"
     "           make OUTPUT (the program's 15502650.440) from DE440 files: binary files\n"
-    "           (linux_p1550p2650.440 or parts), or header.440 followed by ASCII data files\n"
+    "           (linux_p1550p2650.440 or parts), header.440 followed by ASCII data files,\n"
+    "           or SPK kernels (de440.bsp, de440s.bsp)\n"
     "       vorkane-data check FILE\n"
-    "           report the records a data file holds; status 0 only when well-formed\n"
-    "       vorkane-data show [FILE]\n"
+    "           say what FILE is; for a data file, the records it holds and what made\n"
+    "           them; status 0 only for a well-formed data file\n"
+    "       vorkane-data show [--date JD] [FILE]\n"
     "           print the program's output FILE (default vorkane.out) as a table: the date,\n"
-    "           and for each body its position, distance, velocity and speed\n"
+    "           and for each body its position, distance, velocity and speed; for the text\n"
+    "           output of vorkane-batch, each date in turn, or only JD with --date\n"
     "       vorkane-data demo DIR\n"
     "           write DIR/vorkane.in and an APPROXIMATE DIR/15502650.440 fitted from mean\n"
     "           orbits (not DE440: planets within about 0.02 au near 2000)\n"
@@ -84,6 +91,7 @@ int convert(const std::vector<std::string>& args) {
                 vkdata::record_count);
     print_runs(result);
     std::printf(")\n");
+    if (result.from_kernel) std::printf("note: %s\n", vkdata::spk_difference_note);
     return summary_written("'" + output + "'");
 }
 
@@ -102,9 +110,41 @@ int check(const std::string& file) {
     return vkdata::check_data_file(file, stdout) ? 0 : status_failed;
 }
 
+// Streams that were closed when the tool started (bit 1 << descriptor).
+int closed_at_start = 0;
+
+bool read_date(const std::string& text, long double& date) {
+    char* end = nullptr;
+    date = std::strtold(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(date);
+}
+
 int show(const std::vector<std::string>& args) {
-    if (args.size() > 1 || (!args.empty() && args[0].rfind('-', 0) == 0)) return usage();
-    vkdata::show_output_file(args.empty() ? "vorkane.out" : args[0], stdout);
+    std::optional<long double> date;
+    std::string file;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string text;
+        if (args[i] == "--date") {
+            if (i + 1 == args.size()) return usage();
+            text = args[++i];
+        } else if (args[i].rfind("--date=", 0) == 0) {
+            text = args[i].substr(7);
+        } else if (args[i].rfind('-', 0) == 0 || !file.empty()) {
+            return usage();  // an unknown option, or a second file
+        } else {
+            file = args[i];
+            continue;
+        }
+        long double value;
+        if (date || !read_date(text, value)) return usage();
+        date = value;
+    }
+    // The table is the answer: with nowhere to write it, showing fails.
+    if (closed_at_start & (1 << 1)) {
+        std::fprintf(stderr, "vorkane-data: standard output is closed: nothing to show the table on\n");
+        return status_failed;
+    }
+    vkdata::show_output_file(file.empty() ? "vorkane.out" : file, date, stdout, stderr);
     return 0;
 }
 
@@ -145,7 +185,7 @@ int main(int argc, char** argv) {
     // A closed standard stream is opened on the null device, so that no file
     // the tool opens takes its descriptor and receives its messages. The
     // tool's reports end their lines with a line feed on every platform.
-    vkrt::os::open_closed_standard_streams();
+    closed_at_start = vkrt::os::open_closed_standard_streams();
     vkrt::os::use_binary_standard_streams();
     try {
         return with_output_written(run(std::vector<std::string>(argv + 1, argv + argc)));

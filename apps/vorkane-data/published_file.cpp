@@ -5,6 +5,7 @@
 #include "vorkane-data/de_binary.hpp"
 #include "vorkane-data/file_io.hpp"
 #include "vorkane-data/input_kind.hpp"
+#include "vorkane-data/spk_convert.hpp"
 
 namespace vkdata {
 
@@ -29,6 +30,7 @@ bool report_published_de(const std::string& file, std::FILE* out) {
     const char* kind = "a DE data file (ASCII)";
     std::string command = "vorkane-data convert -o 15502650.440 header.440 ascp*.440";
     switch (detect_input_kind(file)) {
+        case InputKind::daf: report_spk_kernel(file, out); return true;
         case InputKind::ascii_header: kind = "a DE header file (ASCII)"; break;
         case InputKind::ascii_data: break;
         case InputKind::binary:

@@ -1,12 +1,29 @@
 // Buffered line reading with a length limit.
 #include "vorkane-data/text_lines.hpp"
 
+#include <cstdio>
+
 #include "vorkane-data/data_error.hpp"
 
 namespace vkdata {
 
 namespace {
+
 constexpr int64_t chunk_bytes = 1 << 20;
+
+}  // namespace
+
+// A DE text file holds printable characters, blanks and tabs only: a NUL or
+// another control byte means a damaged file, named as such rather than read
+// as a number that is not one.
+void TextLines::refuse_binary_bytes(const std::string& line, long number) const {
+    for (unsigned char c : line) {
+        if (c == '\t' || (c >= 0x20 && c <= 0x7e)) continue;
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02x", c);
+        throw DataError(path_ + ": line " + std::to_string(number) + ": byte " + hex +
+                        " is not text (a DE ASCII file holds text only)");
+    }
 }
 
 TextLines::TextLines(const InputFile& in, const std::string& path, size_t max_line)
@@ -41,6 +58,7 @@ bool TextLines::next(std::string& line) {
     }
     line.assign(chunk_, at_, end - at_);
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    refuse_binary_bytes(line, line_number_ + 1);
     at_ = end < chunk_.size() ? end + 1 : end;
     ++line_number_;
     return true;

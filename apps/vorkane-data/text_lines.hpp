@@ -21,6 +21,7 @@ public:
 
 private:
     bool fill();
+    void refuse_binary_bytes(const std::string& line, long number) const;
 
     const InputFile& in_;
     std::string path_;

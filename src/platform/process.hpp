@@ -16,7 +16,8 @@ void use_binary_standard_input();
 
 // Opens each closed standard stream on the null device, so that no file
 // opened later takes its descriptor and receives what is written to it.
-void open_closed_standard_streams();
+// Returns the streams that were closed: bit 1 << fd for descriptor fd.
+int open_closed_standard_streams();
 
 using SignalHandler = void (*)(int);
 

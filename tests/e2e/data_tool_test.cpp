@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/background_program.hpp"
+#include "support/de440_files.hpp"
 #include "support/run_program.hpp"
 #include "support/scratch_dir.hpp"
 
@@ -28,35 +29,14 @@ constexpr size_t de_record = ncoeff * 8;
 constexpr size_t out_record = 9104;
 constexpr double tmin = 2287184.5;
 
-// The DE440 layout table, items 1 to 15, as JPL publishes it: kept here as
-// independent evidence, not taken from the program's definition.
-constexpr int table[15][3] = {{3, 14, 4},    {171, 10, 2}, {231, 13, 2}, {309, 11, 1},
-                              {342, 8, 1},   {366, 7, 1},  {387, 6, 1},  {405, 6, 1},
-                              {423, 6, 1},   {441, 13, 8}, {753, 11, 2}, {819, 10, 4},
-                              {899, 10, 4},  {1019, 0, 0}, {1019, 0, 0}};
+using testing_support::de440_table;
 
 template <typename T>
 void store(std::string& bytes, size_t at, T value) {
     std::memcpy(bytes.data() + at, &value, sizeof value);
 }
 
-// Header record 1 of a DE binary file with 645 constants, as published.
-std::string binary_header(double step = 32.0) {
-    std::string h(de_record, ' ');
-    store(h, 2652, tmin);
-    store(h, 2660, tmin + 32.0 * 12556);
-    store(h, 2668, step);
-    store<int32_t>(h, 2676, 645);
-    store(h, 2680, 149597870.7);
-    store(h, 2688, 81.3005682);
-    for (int i = 0; i < 12; ++i)
-        for (int j = 0; j < 3; ++j) store<int32_t>(h, 2696 + 12 * i + 4 * j, table[i][j]);
-    store<int32_t>(h, 2840, 440);
-    for (int j = 0; j < 3; ++j) store<int32_t>(h, 2844 + 4 * j, table[12][j]);
-    for (int i = 13; i < 15; ++i)
-        for (int j = 0; j < 3; ++j) store<int32_t>(h, 4326 + 12 * (i - 13) + 4 * j, table[i][j]);
-    return h + std::string(de_record, '\0');  // record 2: the constants, unread
-}
+std::string binary_header(double step = 32.0) { return testing_support::de_binary_header(step); }
 
 // Record number n of the grid with coefficients made from n and the index.
 std::vector<double> de_values(int n) {
@@ -94,7 +74,7 @@ std::string ascii_header(int ncoeff_on_line = ncoeff) {
     h += "GROUP   1030\n\n  2287184.50  2688976.50         32.\n\n";
     h += "GROUP   1050\n\n";
     for (int j = 0; j < 3; ++j) {
-        for (const auto& item : table) h += "  " + std::to_string(item[j]);
+        for (const auto& item : de440_table) h += "  " + std::to_string(item[j]);
         h += "\n";
     }
     return h + "\nGROUP   1070\n";
@@ -136,6 +116,12 @@ std::vector<std::string> names_in(const std::string& path) {
 
 std::vector<std::string> names_in(const ScratchDir& dir) { return names_in(dir.path()); }
 
+// Values 1019 to 1138 of a record converted from a published DE file.
+std::string published_mark() {
+    const std::string words = "vorkane-data 1: from a published DE file";
+    return words + std::string(960 - words.size(), '\0');
+}
+
 std::string out_record_at(const std::string& file, int n) {
     return file.substr((n - 1) * out_record, out_record);
 }
@@ -156,7 +142,7 @@ TEST(DataToolConvert, PlacesEachRecordOnTheGridAndZeroesTheRest) {
     const std::string out = dir.read("15502650.440");
     ASSERT_EQ(out.size(), 12556u * out_record);
     for (int n : {1, 2, 5137, 12556}) {
-        EXPECT_EQ(out_record_at(out, n), record_bytes(de_values(n)) + std::string(960, '\0')) << n;
+        EXPECT_EQ(out_record_at(out, n), record_bytes(de_values(n)) + published_mark()) << n;
     }
     for (int n : {3, 5136, 5138, 12555}) EXPECT_EQ(out_record_at(out, n), std::string(out_record, '\0'));
     EXPECT_NE(run.out.find("4 of 12556 records present"), std::string::npos) << run.out;
@@ -234,6 +220,9 @@ TEST(DataToolConvert, RefusalsNameFileAndRecordAndKeepTheOutput) {
          "a.440: data record 1 (line 1): record of 1000 values, the header says NCOEFF 1018"},
         {"ASCII header inconsistent", {{"h.440", ascii_header(1000)}, {"a.440", ascii_ok}},
          {"h.440", "a.440"}, "h.440: bad header: the layout table needs 1018 values, NCOEFF is 1000"},
+        {"ASCII with a NUL byte",
+         {{"h.440", ascii_header()}, {"a.440", ascii_ok.substr(0, 40) + std::string(1, '\0') + ascii_ok.substr(41)}},
+         {"h.440", "a.440"}, "a.440: line 2: byte 0x00 is not text (a DE ASCII file holds text only)"},
         {"ASCII bad number",
          {{"h.440", ascii_header()}, {"a.440", "  1  1018\n 0.12D+07 0.1x2D+07\n"}},
          {"h.440", "a.440"}, "a.440: data record 1 (line 2): \"0.1x2D+07\" is not a finite number"},
@@ -264,6 +253,19 @@ TEST(DataToolConvert, BadStepIsABadHeader) {
     EXPECT_FALSE(dir.exists("out"));
 }
 
+// A data file of 12556 records holding only these, the rest a hole.
+void write_sparse_data_file(const std::string& path, const std::vector<int>& numbers,
+                            const std::vector<std::string>& records) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 12556 * static_cast<off_t>(out_record)), 0);
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        ASSERT_EQ(::pwrite(fd, records[i].data(), out_record, (numbers[i] - 1) * static_cast<off_t>(out_record)),
+                  static_cast<ssize_t>(out_record));
+    }
+    ::close(fd);
+}
+
 TEST(DataToolCheck, ReportsRecordsSpanAndProblems) {
     ScratchDir dir;
     dir.write("x.440", binary_file({1, 2, 3, 100}));
@@ -274,7 +276,37 @@ TEST(DataToolCheck, ReportsRecordsSpanAndProblems) {
               "good: 114309824 bytes, 12556 records of 9104 bytes\n"
               "records present: 4 of 12556: 1-3, 100\n"
               "dates covered: JD 2287184.5 to 2287280.5, JD 2290352.5 to 2290384.5\n"
+              "made from: a published DE file\n"
               "well-formed\n");
+
+    // Values 1019 to 1138 hold the tool's mark, or zeros in files of earlier
+    // versions; anything else there is not the tool's.
+    const std::string good = dir.read("good");
+    std::vector<std::string> unmarked, foreign;
+    for (int n : {1, 2, 3, 100}) {
+        unmarked.push_back(out_record_at(good, n).replace(8144, 960, std::string(960, '\0')));
+        foreign.push_back(out_record_at(good, n));
+    }
+    store(foreign[3], 9000, 1.0);
+    write_sparse_data_file(dir.file("unmarked"), {1, 2, 3, 100}, unmarked);
+    write_sparse_data_file(dir.file("foreign"), {1, 2, 3, 100}, foreign);
+    run = run_data_tool(dir.path(), {"check", "unmarked"});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_NE(run.out.find("made from: unmarked records (an earlier vorkane-data)\nwell-formed\n"), std::string::npos)
+        << run.out;
+    run = run_data_tool(dir.path(), {"check", "foreign"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_NE(run.out.find("made from: a published DE file (3 records), records marked by something else "
+                           "(1 records)\nproblem: record 100: values 1019 to 1138 hold what the tool never "
+                           "writes there\nnot well-formed\n"),
+              std::string::npos)
+        << run.out;
+    dir.write("notes.txt", "not a data file\n");
+    run = run_data_tool(dir.path(), {"check", "notes.txt"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.out, "notes.txt: 16 bytes: not a data file of the program (12556 records of 9104 bytes), a DE "
+                       "file or an SPK kernel\nmake the data file with: vorkane-data convert -o 15502650.440 "
+                       "linux_p1550p2650.440 (or de440.bsp)\nnot well-formed\n");
 
     std::string bad = dir.read("good");
     store(bad, 2 * out_record, tmin);  // record 3 claims record 1's dates
@@ -331,7 +363,7 @@ TEST(DataToolExcerpts, ConvertedExcerptsHoldTheRecordsAndGiveTheReferenceOutputs
             double start;
             std::memcpy(&start, in.data() + at, 8);
             const int n = static_cast<int>((start - tmin) / 32.0) + 1;
-            EXPECT_EQ(out_record_at(out, n), in.substr(at, de_record) + std::string(960, '\0'));
+            EXPECT_EQ(out_record_at(out, n), in.substr(at, de_record) + published_mark());
         }
     }
     EXPECT_EQ(records, 18);

@@ -13,15 +13,18 @@ void use_binary_standard_streams() {}
 
 void use_binary_standard_input() {}
 
-void open_closed_standard_streams() {
+int open_closed_standard_streams() {
+    int closed = 0;
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) >= 0) continue;
+        closed |= 1 << fd;
         const int null = ::open("/dev/null", O_RDWR);
         if (null >= 0 && null != fd) {
             ::dup2(null, fd);
             ::close(null);
         }
     }
+    return closed;
 }
 
 bool install_signal_handler(int number, SignalHandler handler) {

@@ -24,15 +24,18 @@ void use_binary_standard_input() { ::_setmode(0, _O_BINARY); }
 // The run-time puts the default action back before it calls the handler, so
 // a second signal during the report meets the default action and ends the
 // process at once.
-void open_closed_standard_streams() {
+int open_closed_standard_streams() {
+    int closed = 0;
     for (int fd = 0; fd <= 2; ++fd) {
         if (::_get_osfhandle(fd) != -1) continue;
+        closed |= 1 << fd;
         const int null = ::_open("NUL", _O_RDWR | _O_BINARY);
         if (null >= 0 && null != fd) {
             ::_dup2(null, fd);
             ::_close(null);
         }
     }
+    return closed;
 }
 
 bool install_signal_handler(int number, SignalHandler handler) {
