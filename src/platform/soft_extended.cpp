@@ -278,6 +278,8 @@ Order compare_operands(const Operand& a, const Operand& b, bool signalling, unsi
 
 }  // namespace
 
+namespace general {
+
 X80 add(X80 a, X80 b, unsigned& flags) { return add_operands(unpack(a), unpack(b), flags); }
 X80 sub(X80 a, X80 b, unsigned& flags) { return add_operands(unpack(a), negated(unpack(b)), flags); }
 X80 mul(X80 a, X80 b, unsigned& flags) { return mul_operands(unpack(a), unpack(b), flags); }
@@ -293,6 +295,8 @@ X80 subr_m64(X80 a, double m, unsigned& flags) {
 X80 mul_m64(X80 a, double m, unsigned& flags) { return mul_operands(unpack(a), unpack(m), flags); }
 X80 div_m64(X80 a, double m, unsigned& flags) { return div_operands(unpack(a), unpack(m), flags); }
 X80 divr_m64(X80 a, double m, unsigned& flags) { return div_operands(unpack(m), unpack(a), flags); }
+
+}  // namespace general
 
 X80 from_binary64(double d, unsigned& flags) {
     const Operand o = unpack(d);
