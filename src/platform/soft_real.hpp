@@ -19,7 +19,10 @@ namespace softx {
 // The sticky flags of this thread's software operations.
 inline thread_local unsigned flag_word = 0;
 
-class Real {
+// Its ten bytes are laid out as the unit stores them, in a slot of 16 bytes
+// as a long double's: an array of long double can hold Real values (and may
+// be read as one, hence may_alias).
+class __attribute__((may_alias)) Real {
 public:
     Real() = default;
     constexpr explicit Real(X80 bits) : bits_(bits) {}
@@ -72,6 +75,13 @@ private:
 
     X80 bits_;
 };
+
+// A long double's slot read as a Real: where long double is the x87 format,
+// the same value.
+inline Real& in_slot(long double& slot) { return reinterpret_cast<Real&>(slot); }
+inline const Real& in_slot(const long double& slot) { return reinterpret_cast<const Real&>(slot); }
+inline Real* in_slots(long double* slots) { return reinterpret_cast<Real*>(slots); }
+static_assert(sizeof(Real) == 16);
 
 // FISTTP m32.
 inline int32_t truncate_to_int32(const Real& x) { return truncate_to_int32(x.bits(), flag_word); }
