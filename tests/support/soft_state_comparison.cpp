@@ -1,11 +1,13 @@
 #include "support/soft_state_comparison.hpp"
 
-#if defined(__x86_64__) || defined(__i386__)
-
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+
+#include "support/extended_operands.hpp"
+
+#if defined(__x86_64__) || defined(__i386__)
 
 #include "ephemeris/state_evaluation.hpp"
 #include "platform/soft_real.hpp"
@@ -53,19 +55,6 @@ std::string hex(const softx::Real& x) {
     char t[32];
     std::snprintf(t, sizeof t, "%04x:%016" PRIx64, x.bits().sign_exponent, x.bits().significand);
     return t;
-}
-
-double extreme(Random& random) {
-    static const double values[] = {0.0, -0.0, 5e-324, -2.2250738585072009e-308, 1e300, -1e300,
-                                    std::numeric_limits<double>::infinity(),
-                                    -std::numeric_limits<double>::infinity(),
-                                    std::numeric_limits<double>::quiet_NaN(),
-                                    std::numeric_limits<double>::signaling_NaN(), 1.0, -3.5e7};
-    return values[random.below(sizeof values / sizeof values[0])];
-}
-
-double ephemeris_size(Random& random) {
-    return static_cast<double>(random.next() >> 11) / 9007199254740992.0 * 4e8 - 2e8;
 }
 
 }  // namespace
@@ -118,6 +107,29 @@ StateTally compare_states(const std::vector<std::vector<double>>& records, uint6
     return t;
 }
 
+}  // namespace testing_support
+
+#endif
+
+namespace testing_support {
+
+namespace {
+
+double extreme(Random& random) {
+    static const double values[] = {0.0, -0.0, 5e-324, -2.2250738585072009e-308, 1e300, -1e300,
+                                    std::numeric_limits<double>::infinity(),
+                                    -std::numeric_limits<double>::infinity(),
+                                    std::numeric_limits<double>::quiet_NaN(),
+                                    std::numeric_limits<double>::signaling_NaN(), 1.0, -3.5e7};
+    return values[random.below(sizeof values / sizeof values[0])];
+}
+
+double ephemeris_size(Random& random) {
+    return static_cast<double>(random.next() >> 11) / 9007199254740992.0 * 4e8 - 2e8;
+}
+
+}  // namespace
+
 std::vector<std::vector<double>> synthetic_records(uint64_t seed) {
     Random random(seed);
     std::vector<std::vector<double>> records;
@@ -151,5 +163,3 @@ std::vector<std::vector<double>> synthetic_records(uint64_t seed) {
 }
 
 }  // namespace testing_support
-
-#endif

@@ -1,6 +1,7 @@
 // The evaluation of a state in the software extended format against the same
 // evaluation on the x87 unit: all 66 slots and the polynomial arrays left
-// behind as 10-byte patterns, and the six flags each raised. x86 only.
+// behind as 10-byte patterns, and the six flags each raised (x86 only); and
+// the records it runs on.
 #pragma once
 
 #include <cstdint>
