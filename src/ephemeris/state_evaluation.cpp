@@ -73,14 +73,15 @@ void sum_series(const R* t, int32_t first, const double* c, int32_t degree, Put 
     r.put(2, sz);
 }
 
-// Slot j of two bodies summed together. Either body a is the Sun, whose sums
-// are stored as they are and b's taken relative to them (b's Sun is where
-// a's sums go), or both are taken relative to the same Sun: its value comes
-// from the register holding the Sun's sum or from one load for both.
+// Slot j of two bodies summed together. Either body a is the Sun (no Sun of
+// its own), whose sums are stored as they are and b's taken relative to them
+// (b's Sun is where a's sums go), or both are taken relative to the same
+// Sun: its value comes from the register holding the Sun's sum or from one
+// load for both.
 template <typename R>
 [[gnu::always_inline]] inline void put_pair(Sums<R> ra, Sums<R> rb, int j, const R& sa,
                                             const R& sb) {
-    if (rb.sun == ra.r) {
+    if (ra.sun == nullptr) {
         ra.r[j] = sa;
         rb.r[j] = (sb - sa) / Constants<R>::au;
         return;
