@@ -24,6 +24,8 @@ inline thread_local unsigned flag_word = 0;
 // be read as one, hence may_alias).
 class __attribute__((may_alias)) Real {
 public:
+    // Uninitialised, as a long double is.
+    // cppcheck-suppress uninitMemberVar
     Real() = default;
     constexpr explicit Real(X80 bits) : bits_(bits) {}
 
