@@ -78,16 +78,17 @@ inline bool take_normal(double d, Normal& n) {
 }
 
 // sig (bit 127 set) * 2^(biased - 16383 - 127), rounded to nearest even;
-// false, with nothing done, when the result is not normal.
+// false, with nothing done, when the result is not normal. Which way a
+// value rounds, or a sum aligns, is anybody's guess: those choices are made
+// without branches, which the processor would mispredict half the time.
 inline bool round_normal(uint16_t sign, int32_t biased, u128 sig, unsigned& flags, X80& out) {
     uint64_t high = static_cast<uint64_t>(sig >> 64);
     const uint64_t low = static_cast<uint64_t>(sig);
     constexpr uint64_t half = uint64_t{1} << 63;
-    if (low > half || (low == half && (high & 1))) {
-        if (++high == 0) {
-            high = half;
-            ++biased;
-        }
+    high += static_cast<uint64_t>(low > half) | (static_cast<uint64_t>(low == half) & high & 1);
+    if (high == 0) {  // rounded up to the next power of two
+        high = half;
+        ++biased;
     }
     if (static_cast<uint32_t>(biased - 1) >= 0x7ffeu) return false;
     // Read before written: once raised, the flag costs no store (a store
@@ -99,36 +100,32 @@ inline bool round_normal(uint16_t sign, int32_t biased, u128 sig, unsigned& flag
 
 inline bool add(const Normal& a, const Normal& b, unsigned& flags, X80& out) {
     const bool a_larger = a.biased > b.biased || (a.biased == b.biased && a.significand >= b.significand);
-    const Normal& big = a_larger ? a : b;
-    const Normal& small = a_larger ? b : a;
-    const int32_t d = big.biased - small.biased;
+    const int32_t big_biased = a_larger ? a.biased : b.biased;
+    const uint16_t big_sign = a_larger ? a.sign : b.sign;
+    const uint64_t big = a_larger ? a.significand : b.significand;
+    const uint64_t small = a_larger ? b.significand : a.significand;
+    const int32_t d = a_larger ? a.biased - b.biased : b.biased - a.biased;
     if (d >= 126) return false;
     // As the general form: the smaller significand aligned below the larger,
-    // what falls off kept as a sticky bit 0.
-    const u128 wide = u128{big.significand} << 63;
-    const u128 s = u128{small.significand} << 62;
-    u128 aligned = (s >> d) << 1;
-    if (d > 62 && (s & ((u128{1} << d) - 1)) != 0) aligned |= 1;
-    u128 sum;
-    if (big.sign == small.sign) {
-        sum = wide + aligned;
-    } else {
-        sum = wide - aligned;
-        if (sum == 0) {
-            out = {0, 0};
-            return true;
-        }
+    // what falls off (only ever below bit 62 of s) kept as a sticky bit 0.
+    const u128 wide = u128{big} << 63;
+    const u128 s = u128{small} << 62;
+    const u128 aligned = ((s >> d) << 1) | static_cast<u128>((s & ((u128{1} << d) - 1)) != 0);
+    const u128 sum = wide + (a.sign == b.sign ? aligned : -aligned);
+    if (sum == 0) {
+        out = {0, 0};
+        return true;
     }
     const uint64_t top = static_cast<uint64_t>(sum >> 64);
     const int shift = top ? __builtin_clzll(top) : 64 + __builtin_clzll(static_cast<uint64_t>(sum));
-    return round_normal(big.sign, big.biased + 1 - shift, sum << shift, flags, out);
+    return round_normal(big_sign, big_biased + 1 - shift, sum << shift, flags, out);
 }
 
 inline bool mul(const Normal& a, const Normal& b, unsigned& flags, X80& out) {
     const u128 product = u128{a.significand} * b.significand;
-    const uint16_t sign = a.sign ^ b.sign;
-    if (product >> 127) return round_normal(sign, a.biased + b.biased + 1 - 16383, product, flags, out);
-    return round_normal(sign, a.biased + b.biased - 16383, product << 1, flags, out);
+    const int shift = static_cast<int>(!(product >> 127));
+    return round_normal(a.sign ^ b.sign, a.biased + b.biased + 1 - 16383 - shift, product << shift,
+                        flags, out);
 }
 
 inline bool div(const Normal& a, const Normal& b, unsigned& flags, X80& out) {
