@@ -4,15 +4,20 @@
 
 #include "diagnostics/options.hpp"
 #include "diagnostics/stderr_write.hpp"
+#include "platform/soft_real.hpp"
 
 namespace vkrt {
 
 unsigned raised_fpe_flags() {
+    unsigned raised = softx::flag_word;
+#if defined(__x86_64__) || defined(__i386__)
     uint16_t x87_status = 0;
     uint32_t mxcsr = 0;
     __asm__ volatile("fnstsw %0" : "=m"(x87_status));
     __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
-    return (x87_status | mxcsr) & 0x3Fu;
+    raised |= x87_status | mxcsr;
+#endif
+    return raised & 0x3Fu;
 }
 
 namespace {

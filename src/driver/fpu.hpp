@@ -4,7 +4,8 @@
 namespace vkrt {
 
 // x87: 64-bit significands, round to nearest, every exception masked, flags
-// clear. SSE: round to nearest, every exception masked, flags clear.
+// clear. SSE: round to nearest, every exception masked, flags clear. The
+// software extended format's flag word: clear.
 void reset_floating_point_unit();
 
 }  // namespace vkrt

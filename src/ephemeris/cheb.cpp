@@ -7,9 +7,12 @@ extern "C" __attribute__((noinline)) void cheb(const long double& ta, const long
                                                const long double& t, const int32_t& n,
                                                const int32_t& velocity_flag, long double* tc,
                                                long double* tcp) {
+    using ephemeris::program_real, ephemeris::program_reals;
     if (velocity_flag == 1) {
-        ephemeris::chebyshev_values<true>(ta, tb, t, n, tc, tcp);
+        ephemeris::chebyshev_values<true>(program_real(ta), program_real(tb), program_real(t), n,
+                                          program_reals(tc), program_reals(tcp));
     } else {
-        ephemeris::chebyshev_values<false>(ta, tb, t, n, tc, tcp);
+        ephemeris::chebyshev_values<false>(program_real(ta), program_real(tb), program_real(t), n,
+                                           program_reals(tc), program_reals(tcp));
     }
 }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ephemeris/constants.hpp"
+#include "ephemeris/number_type.hpp"
 
 namespace ephemeris {
 
@@ -13,12 +13,14 @@ namespace ephemeris {
 // a * (1/h) are both the exact a * 2^-j rounded once, so the two agree in
 // every case (subnormal, infinite and NaN operands included); on the 32-day
 // grid te - ts is always one of them, and no division is needed.
-inline long double exact_reciprocal(const long double& h) {
-    if (h == 32.0L) return 1.0L / 32;
-    if (h == 16.0L) return 1.0L / 16;
-    if (h == 8.0L) return 1.0L / 8;
-    if (h == 4.0L) return 1.0L / 4;
-    return 0.0L;
+template <typename R>
+inline R exact_reciprocal(const R& h) {
+    using C = Constants<R>;
+    if (h == C::length[4]) return C::per_32;
+    if (h == C::length[2]) return C::per_16;
+    if (h == C::length[1]) return C::per_8;
+    if (h == C::length[10]) return C::per_4;
+    return C::zero;
 }
 
 // tc(0..n) and, with velocities, tcp(0..n) for the date t in [ta, tb]:
@@ -27,36 +29,36 @@ inline long double exact_reciprocal(const long double& h) {
 //   tcp(0) = 0, tcp(1) = 2 / h, tcp(i) = (tc(i-1) * (4/h) + tcp(i-1) * x2) - tcp(i-2)
 // Both recurrences run in one loop, their latest terms in registers. A
 // degree known when compiled (`fixed`, else 0) lays the loop out in full.
-template <bool velocities, int32_t fixed = 0>
-inline void chebyshev_values(const long double& ta, const long double& tb, const long double& t,
-                             int32_t n, long double* tc, long double* tcp) {
-    const long double h = tb - ta;
-    const long double scaled = (t - ta) * two;
-    const long double r = exact_reciprocal(h);
+template <bool velocities, int32_t fixed = 0, typename R>
+inline void chebyshev_values(const R& ta, const R& tb, const R& t, int32_t n, R* tc, R* tcp) {
+    using C = Constants<R>;
+    const R h = tb - ta;
+    const R scaled = (t - ta) * C::two;
+    const R r = exact_reciprocal(h);
     // x runs from -1 at ta toward +1 at tb.
-    const long double x = (r != 0.0L ? scaled * r : scaled / h) - one;
-    const long double x2 = two * x;
-    long double before = one, last = x;
+    const R x = (r != C::zero ? scaled * r : scaled / h) - C::one;
+    const R x2 = C::two * x;
+    R before = C::one, last = x;
     tc[0] = before;
     tc[1] = last;
     if (!velocities) {
         for (int32_t i = 2; i <= n; ++i) {
-            const long double next = last * x2 - before;
+            const R next = last * x2 - before;
             tc[i] = next;
             before = last;
             last = next;
         }
         return;
     }
-    const long double f = r != 0.0L ? four * r : four / h;
-    long double d_before = 0.0L, d_last = r != 0.0L ? two * r : two / h;
+    const R f = r != C::zero ? C::four * r : C::four / h;
+    R d_before = C::zero, d_last = r != C::zero ? C::two * r : C::two / h;
     tcp[0] = d_before;
     tcp[1] = d_last;
     if (fixed != 0) n = fixed;
 #pragma GCC unroll 16
     for (int32_t i = 2; i <= n; ++i) {
-        const long double next = last * x2 - before;
-        const long double d_next = (last * f + d_last * x2) - d_before;
+        const R next = last * x2 - before;
+        const R d_next = (last * f + d_last * x2) - d_before;
         tc[i] = next;
         tcp[i] = d_next;
         before = last;

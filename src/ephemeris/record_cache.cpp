@@ -4,6 +4,7 @@
 
 #include "diagnostics/messages.hpp"
 #include "diagnostics/report.hpp"
+#include "ephemeris/number_type.hpp"
 #include "ephemeris/record_choice.hpp"
 #include "fileio/units.hpp"
 #include "platform/run_data.hpp"
@@ -23,7 +24,7 @@ constexpr char data_file[] = "15502650.440";
     vkrt::stop_with_text(words.data(), words.size(), false);
 }
 
-void check_range(const long double& date) {
+void check_range(const real& date) {
     if (outside_range(date)) stop(vkrt::Message::date_out_of_range);
 }
 
@@ -39,7 +40,13 @@ void connect_once() {
 // The flags come from the load itself; the widened value is dropped from
 // the register stack rather than stored.
 void widen_all(const double* values) {
-    for (int i = 0; i < record_values; ++i) asm volatile("fldl %0\n\tfstp %%st(0)" : : "m"(values[i]));
+#if defined(__x86_64__) || defined(__i386__)
+    if constexpr (!software_extended) {
+        for (int i = 0; i < record_values; ++i) asm volatile("fldl %0\n\tfstp %%st(0)" : : "m"(values[i]));
+        return;
+    }
+#endif
+    for (int i = 0; i < record_values; ++i) softx::Real::widen(values[i]);
 }
 
 void read_into_buf(int32_t nr) {
@@ -49,7 +56,8 @@ void read_into_buf(int32_t nr) {
 
 }  // namespace
 
-void hold_record_for(const long double& date) {
+void hold_record_for(const long double& program_date) {
+    const real& date = program_real(program_date);
     check_range(date);
     connect_once();
     const int32_t nr = record_number(date);

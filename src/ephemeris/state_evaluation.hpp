@@ -13,23 +13,30 @@ inline constexpr int first_slot(int body) { return 6 * body - 5; }
 
 // The polynomial arrays of one caller: T_0 to T_15 and their derivatives,
 // as the last computation left them.
+template <typename R>
 struct Polynomials {
-    long double* tc;
-    long double* tcp;
+    R* tc;
+    R* tcp;
 };
 
 // Position r[0..2] (and, with velocity_flag 1, velocity r[3..5]) of `body`
 // (1 to 11) at `date` from `record` (1-based: record[1] is the start date),
 // in km and km/day. With recompute_flag other than 1 the polynomial values
 // left in `p` are used as they stand.
-void body_state(const double* record, Polynomials p, int32_t body, const long double& date,
-                int32_t recompute_flag, int32_t velocity_flag, long double* r);
+//
+// Both routines are written once over the number type R: long double on the
+// x87 unit (where there is one) or softx::Real, the software extended
+// format, with the same bytes.
+template <typename R>
+void body_state(const double* record, Polynomials<R> p, int32_t body, const R& date,
+                int32_t recompute_flag, int32_t velocity_flag, R* r);
 
 // Fills state[0..65] from `record`, which must bracket the date: the eleven
 // bodies, the Earth from the Earth-Moon barycentre and the Moon from the
 // Earth, everything relative to the Sun and in astronomical units; the Sun's
 // slots zero. Without velocity_flag 1 the velocity slots hold zeros.
-void evaluate_state(const double* record, Polynomials p, const long double& date,
-                    int32_t velocity_flag, long double* state);
+template <typename R>
+void evaluate_state(const double* record, Polynomials<R> p, const R& date, int32_t velocity_flag,
+                    R* state);
 
 }  // namespace ephemeris

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 
+#include "diagnostics/fpe_note.hpp"
 #include "driver/fpu.hpp"
+#include "platform/soft_real.hpp"
 
 namespace {
 
@@ -60,6 +62,20 @@ TEST(FloatingPointUnit, ResetFromADisturbedState) {
     EXPECT_EQ(one + ulp, 1.0L + 0x1p-63L);
     EXPECT_EQ(one + half_ulp, 1.0L);
     EXPECT_EQ(one + above_half, 1.0L + 0x1p-63L);
+}
+
+// The software extended format's flag word is reset with the units, and the
+// exception note reads it beside them: a denormal operand in software shows
+// as the denormal flag, and nothing else is raised.
+TEST(FloatingPointUnit, ResetClearsTheSoftwareFlagWordWhichTheNoteReads) {
+    softx::flag_word = softx::all_flags;
+    vkrt::reset_floating_point_unit();
+    EXPECT_EQ(softx::flag_word, 0u);
+    EXPECT_EQ(vkrt::raised_fpe_flags(), 0u);
+    softx::Real::widen(4.9406564584124654e-324);  // the smallest binary64 denormal
+    EXPECT_EQ(vkrt::raised_fpe_flags(), unsigned{softx::denormal});
+    vkrt::reset_floating_point_unit();
+    EXPECT_EQ(vkrt::raised_fpe_flags(), 0u);
 }
 
 }  // namespace

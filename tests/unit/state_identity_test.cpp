@@ -2,7 +2,8 @@
 // test support): all 66 slots, and the polynomial arrays left behind, equal
 // as 10-byte patterns, on the real excerpts, on records of random and extreme
 // coefficients, on records off the 32-day grid, and at every sub-interval
-// boundary.
+// boundary; and the same evaluation in the software extended format against
+// it on the x87 unit, flags included.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "ephemeris/state_evaluation.hpp"
 #include "support/de_excerpt.hpp"
 #include "support/frozen_state_routine.hpp"
+#include "support/soft_state_comparison.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace {
@@ -39,6 +41,8 @@ int expect_identical(const Values& record, long double date) {
     EXPECT_TRUE(same_bits(got, want, 66)) << "date " << date << " start " << record[1];
     EXPECT_TRUE(same_bits(tc, frozen_28bdea6::frozen_tc(), 14));
     EXPECT_TRUE(same_bits(tcp, frozen_28bdea6::frozen_tcp(), 14));
+    EXPECT_EQ(testing_support::software_state_difference(record.data(), date), "")
+        << "date " << date << " start " << record[1];
     return 1;
 }
 

@@ -1,0 +1,82 @@
+// The number types the evaluation is written over: the x87 unit's long
+// double where the processor has one, and the software extended format
+// (softx::Real) anywhere. Both give the same bytes for the same order of
+// operations. What code over a type R needs beyond its operators: the
+// constants as values of R, the conversion of a 32-bit integer, and the
+// truncation to one.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "ephemeris/constants.hpp"
+#include "ephemeris/truncate.hpp"
+#include "platform/soft_real.hpp"
+
+namespace ephemeris {
+
+// A constant of the ephemeris, exact, as a value of R.
+template <typename R>
+constexpr R number(long double v) {
+    if constexpr (std::is_same_v<R, softx::Real>) {
+        return softx::Real::exact(v);
+    } else {
+        return v;
+    }
+}
+
+// The constants as values of R, fixed when compiled.
+template <typename R>
+struct Constants {
+    static constexpr R tmin = number<R>(ephemeris::tmin);
+    static constexpr R tmax = number<R>(ephemeris::tmax);
+    static constexpr R record_span = number<R>(ephemeris::record_span);
+    static constexpr R au = number<R>(ephemeris::au);
+    static constexpr R moon_share = number<R>(ephemeris::moon_share);
+    static constexpr R zero = number<R>(ephemeris::zero);
+    static constexpr R one = number<R>(ephemeris::one);
+    static constexpr R two = number<R>(ephemeris::two);
+    static constexpr R four = number<R>(ephemeris::four);
+    // The reciprocals of the sub-interval lengths, exact.
+    static constexpr R per_32 = number<R>(1.0L / 32);
+    static constexpr R per_16 = number<R>(1.0L / 16);
+    static constexpr R per_8 = number<R>(1.0L / 8);
+    static constexpr R per_4 = number<R>(1.0L / 4);
+    static constexpr R length[body_count + 1] = {
+        number<R>(nper[0].length), number<R>(nper[1].length), number<R>(nper[2].length),
+        number<R>(nper[3].length), number<R>(nper[4].length), number<R>(nper[5].length),
+        number<R>(nper[6].length), number<R>(nper[7].length), number<R>(nper[8].length),
+        number<R>(nper[9].length), number<R>(nper[10].length), number<R>(nper[11].length),
+    };
+};
+
+// A 32-bit integer as a value of R (FILD).
+template <typename R>
+R from_int32(int32_t i) {
+    if constexpr (std::is_same_v<R, softx::Real>) {
+        return softx::Real::from(i);
+    } else {
+        return static_cast<R>(i);
+    }
+}
+
+using softx::truncate_to_int32;
+
+// The number type of the program's own evaluation: the x87 unit's, unless
+// the build asks for the software extended format (VORKANE_SOFTWARE_EXTENDED)
+// or the processor has no x87 unit.
+#if defined(VORKANE_SOFTWARE_EXTENDED) || !(defined(__x86_64__) || defined(__i386__))
+inline constexpr bool software_extended = true;
+using real = softx::Real;
+inline real& program_real(long double& slot) { return softx::in_slot(slot); }
+inline const real& program_real(const long double& slot) { return softx::in_slot(slot); }
+inline real* program_reals(long double* slots) { return softx::in_slots(slots); }
+#else
+inline constexpr bool software_extended = false;
+using real = long double;
+inline real& program_real(long double& slot) { return slot; }
+inline const real& program_real(const long double& slot) { return slot; }
+inline real* program_reals(long double* slots) { return slots; }
+#endif
+
+}  // namespace ephemeris
