@@ -88,15 +88,10 @@ TEST(ProgramImage, CarriesNoExceptionMachinery) {
     }
 }
 
-// The static Linux program starts at its own entry point, which has the pages
-// of the record mapped in advance: the record's data (the polynomial values
-// and the values read from the file) must lie between the ends that the link
-// names, and those ends span the three pages of one record's worth, not more.
-TEST(ProgramImage, TheRecordLiesWhereTheEntryPointMapsItInAdvance) {
+// The Linux program starts where the C run-time starts it: at _start, with
+// nothing of its own before.
+TEST(ProgramImage, StartsAtTheRunTimesEntryPoint) {
     if (testing_support::windows_programs()) GTEST_SKIP() << "a Linux link only";
-#if defined(VORKANE_SANITIZE) || !defined(VORKANE_STATIC_PROGRAM)
-    GTEST_SKIP() << "only the statically linked program has its own entry point";
-#endif
     vkrt::ProgramFile file;
     vkrt::TraceFailure failure;
     const std::string program = testing_support::vorkane_binary();
@@ -104,18 +99,8 @@ TEST(ProgramImage, TheRecordLiesWhereTheEntryPointMapsItInAdvance) {
     const std::map<std::string, uint64_t> at = symbol_addresses(file);
     Elf64_Ehdr header{};
     std::ifstream(program, std::ios::binary).read(reinterpret_cast<char*>(&header), sizeof header);
-    ASSERT_TRUE(at.count("vorkane_entry"));
-    EXPECT_EQ(header.e_entry, at.at("vorkane_entry"));
-    const uint64_t begin = at.at("vorkane_run_record_begin"), end = at.at("vorkane_run_record_end");
-    for (const char* name : {"tc", "tcp", "_ZN9ephemeris3bufE", "_ZN9ephemeris3iopE"}) {
-        ASSERT_TRUE(at.count(name)) << name;
-        EXPECT_GE(at.at(name), begin) << name;
-        EXPECT_LT(at.at(name), end) << name;
-    }
-    // 1138 binary64 values and a spare one, 16 extended values twice, a
-    // counter: 9628 bytes at least, in no more than three pages.
-    EXPECT_GE(end - begin, 9628u);
-    EXPECT_LE((end + 4095) / 4096 - begin / 4096, 3u);
+    ASSERT_TRUE(at.count("_start"));
+    EXPECT_EQ(header.e_entry, at.at("_start"));
 }
 
 }  // namespace
