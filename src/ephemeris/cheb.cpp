@@ -5,11 +5,11 @@
 
 extern "C" __attribute__((noinline)) void cheb(const long double& ta, const long double& tb,
                                                const long double& t, const int32_t& n,
-                                               const int32_t& velocity_flag, long double* tc,
-                                               long double* tcp) {
+                                               const int32_t& velocity_flag,
+                                               long double* values, long double* slopes) {
     if (velocity_flag == 1) {
-        ephemeris::chebyshev_values<true>(ta, tb, t, n, tc, tcp);
+        ephemeris::chebyshev_values<true>(ta, tb, t, n, values, slopes);
     } else {
-        ephemeris::chebyshev_values<false>(ta, tb, t, n, tc, tcp);
+        ephemeris::chebyshev_values<false>(ta, tb, t, n, values, slopes);
     }
 }

@@ -49,11 +49,11 @@ std::set<std::string> coff_defined_symbols(const std::string& path) {
     };
     std::set<std::string> names;
     const size_t header = u32(0x3c) + 4;  // past "PE\0\0"
-    const size_t table = u32(header + 8), count = u32(header + 12);
-    const size_t strings = table + count * 18;
-    if (table == 0 || strings > image.size()) return names;
+    const size_t symbol_table = u32(header + 8), count = u32(header + 12);
+    const size_t strings = symbol_table + count * 18;
+    if (symbol_table == 0 || strings > image.size()) return names;
     for (size_t i = 0; i < count; ++i) {
-        const size_t at = table + i * 18;
+        const size_t at = symbol_table + i * 18;
         int16_t section;
         std::memcpy(&section, image.data() + at + 12, 2);
         if (section > 0) {
