@@ -17,7 +17,7 @@ int main(void) {
     int in = open("vorkane.in", O_RDWR | O_CREAT, 0666);
     if (in < 0 || read(in, input, sizeof input) < 0) return 1;
     int out = open("vorkane.out", O_RDWR | O_CREAT, 0666);
-    int data = open("15502650.440", O_RDWR | O_CREAT, 0666);
+    int data = open(VORKANE_DATA_FILE_NAME, O_RDWR | O_CREAT, 0666);
     if (out < 0 || data < 0) return 1;
     if (pread(data, record, sizeof record, RECORD_OFFSET) != (ssize_t)sizeof record) return 1;
     memset(output, ' ', sizeof output);

@@ -17,8 +17,8 @@ set(VORKANE_BELOW_driver textio ephemeris fileio diagnostics platform)
 set(VORKANE_BELOW_library ephemeris platform)
 
 # The installed programs in apps/, checked the same way: the data tool needs
-# the data layout only; the batch command the scanner and the output editor
-# (beside the C library's public header).
+# the data layout only; the batch command the data file's name, the scanner
+# and the output editor (beside the C library's public header).
 set(VORKANE_APPS vorkane-data vorkane-batch)
 set(VORKANE_BELOW_vorkane-data platform ephemeris/file_layout.hpp)
-set(VORKANE_BELOW_vorkane-batch textio fileio diagnostics platform)
+set(VORKANE_BELOW_vorkane-batch textio fileio diagnostics platform ephemeris/file_layout.hpp)

@@ -12,6 +12,7 @@
 
 #include "date_line.hpp"
 #include "platform/process.hpp"
+#include "ephemeris/file_layout.hpp"
 #include "state_records.hpp"
 #include "vorkane.h"
 
@@ -22,7 +23,7 @@ constexpr const char usage[] = "usage: vorkane-batch [-d DATA] [-o OUT] [INPUT]\
 constexpr size_t flush_size = 1 << 16;
 
 struct Options {
-    const char* data = "15502650.440";
+    const char* data = ephemeris::data_file_name;
     const char* output = nullptr;  // standard output
     const char* input = nullptr;   // standard input
 };

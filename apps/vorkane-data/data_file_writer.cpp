@@ -19,7 +19,7 @@ namespace vkdata {
 
 namespace {
 
-using Record = std::array<double, values_per_record>;
+using Record = std::array<double, record_values>;
 
 std::string date_text(double date) {
     char text[64];

@@ -19,7 +19,6 @@ namespace {
 constexpr int field_width = 25;
 constexpr int record_total = 21;
 constexpr int64_t output_bytes = 1567;  // 27 + 20 x 77
-constexpr long double km_per_au = 149597870.7L;
 constexpr long double seconds_per_day = 86400.0L;
 
 constexpr const char* shown_bodies[10] = {"Mercury", "Venus",  "Earth",   "Mars", "Jupiter",

@@ -15,7 +15,6 @@ int32_t iop = 0;
 namespace {
 
 constexpr const char* source = "vorkane";
-constexpr char data_file[] = "15502650.440";
 constexpr char out_of_range[] = "Date out of fund de440 (1549.12.21 - 2650.01.25)";
 constexpr char bad_record[] = "incorrect record was read from fund";
 
@@ -29,7 +28,7 @@ void check_range(const long double& date) {
 
 void connect_once() {
     if (iop != 0) return;
-    vkrt::open_unit({source, 29, data_unit}, data_file, vkrt::Access::direct, record_bytes);
+    vkrt::open_unit({source, 29, data_unit}, data_file_name, vkrt::Access::direct, record_bytes);
     iop = 1;
 }
 
