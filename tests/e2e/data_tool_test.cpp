@@ -317,7 +317,7 @@ TEST(DataToolCommands, UsageErrorsExitWithTwo) {
 
 TEST(DataToolExcerpts, ConvertedExcerptsHoldTheRecordsAndGiveTheReferenceOutputs) {
     const std::string data = testing_support::shared_data_dir();
-    if (data.empty()) GTEST_SKIP() << "DE440 excerpts absent";
+    SKIP_WITHOUT_EXCERPTS(!data.empty());
     ScratchDir dir;
     const std::string excerpts = data + "/de440-excerpt/";
     const RunResult run = run_data_tool(dir.path(), {"convert", "-o", "15502650.440", excerpts + "p1999-2000.440",
