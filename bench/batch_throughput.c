@@ -53,7 +53,7 @@ static void make_data_file(void) {
         seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
         record[i] = (double)(seed >> 11) / 9007199254740992.0 * 2.0e6 - 1.0e6;
     }
-    int fd = open("15502650.440", O_RDWR | O_CREAT | O_TRUNC, 0666);
+    int fd = open(VORKANE_DATA_FILE_NAME, O_RDWR | O_CREAT | O_TRUNC, 0666);
     if (fd < 0 || ftruncate(fd, VORKANE_FILE_BYTES) != 0 ||
         pwrite(fd, record, sizeof record, (RECORD - 1) * (off_t)VORKANE_RECORD_BYTES) != sizeof record) exit(1);
     close(fd);
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     unlink("dates");
     unlink("vorkane.in");
     unlink("vorkane.out");
-    unlink("15502650.440");
+    unlink(VORKANE_DATA_FILE_NAME);
     rmdir(dir);
     return 0;
 }

@@ -15,25 +15,25 @@
 
 namespace bench {
 
-constexpr int values = ephemeris::record_values;
-constexpr int64_t record_bytes = ephemeris::record_bytes;
-constexpr int64_t records = ephemeris::record_count;
-constexpr double first_date = ephemeris::first_date;
-constexpr double record_days = ephemeris::record_days;
+using ephemeris::first_date;
+using ephemeris::record_bytes;
+using ephemeris::record_count;
+using ephemeris::record_days;
+using ephemeris::record_values;
 constexpr int first_filled = 5000;
 constexpr int filled = 64;
-constexpr const char* program_file = "15502650.440";
+constexpr const char* program_file = ephemeris::data_file_name;
 constexpr const char* yardstick_file = "yardstick.440";
 
 inline void write_data_file(const char* name) {
     const int fd = open(name, O_RDWR | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0 || ftruncate(fd, records * record_bytes) != 0) abort();
+    if (fd < 0 || ftruncate(fd, int64_t{record_count} * record_bytes) != 0) abort();
     uint64_t seed = 12345;
     for (int n = first_filled; n < first_filled + filled; ++n) {
-        double record[values];
+        double record[record_values];
         record[0] = first_date + record_days * (n - 1);
         record[1] = record[0] + record_days;
-        for (int i = 2; i < values; ++i) {
+        for (int i = 2; i < record_values; ++i) {
             seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
             record[i] = static_cast<double>(seed >> 11) / 9007199254740992.0 * 2.0e6 - 1.0e6;
         }

@@ -1,8 +1,6 @@
 /* The least a run of vorkane can cost: open the same three files, read the
    input, read one 9104-byte record and write 1567 bytes. The yardstick that
-   time_runs compares whole runs of the program against. Built with the
-   program's entry point (MINIMAL_RUN_MAPPED), its buffers go where that entry
-   point has the pages mapped in advance. */
+   time_runs compares whole runs of the program against. */
 #include <fcntl.h>
 #include <string.h>
 #include <unistd.h>
@@ -12,20 +10,14 @@
 /* Where the record of the date 2451545.0 lies, as the program finds it. */
 #define RECORD_OFFSET ((off_t)((2451545.0 - VORKANE_FIRST_DATE) / VORKANE_RECORD_DAYS) * VORKANE_RECORD_BYTES)
 
-#ifdef MINIMAL_RUN_MAPPED
-#define RUN_DATA __attribute__((section(".bss.vorkane_run.record")))
-#else
-#define RUN_DATA
-#endif
-
 int main(void) {
-    static RUN_DATA char input[4096];
-    static RUN_DATA char record[VORKANE_RECORD_BYTES];
-    static RUN_DATA char output[1567];
+    static char input[4096];
+    static char record[VORKANE_RECORD_BYTES];
+    static char output[1567];
     int in = open("vorkane.in", O_RDWR | O_CREAT, 0666);
     if (in < 0 || read(in, input, sizeof input) < 0) return 1;
     int out = open("vorkane.out", O_RDWR | O_CREAT, 0666);
-    int data = open("15502650.440", O_RDWR | O_CREAT, 0666);
+    int data = open(VORKANE_DATA_FILE_NAME, O_RDWR | O_CREAT, 0666);
     if (out < 0 || data < 0) return 1;
     if (pread(data, record, sizeof record, RECORD_OFFSET) != (ssize_t)sizeof record) return 1;
     memset(output, ' ', sizeof output);

@@ -11,24 +11,18 @@
 # a folder of src/ that is missing from the table fails too.
 cmake_minimum_required(VERSION 3.25)
 
-# Each folder with the folders (or single headers) of src/ its code may
-# include, besides its own.
-set(layered_folders src/platform src/diagnostics src/fileio src/textio src/ephemeris src/driver
-    src/library)
-set(below_src/platform)
-set(below_src/diagnostics platform)
-set(below_src/fileio diagnostics platform)
-set(below_src/textio fileio diagnostics platform)
-set(below_src/ephemeris fileio diagnostics platform)
-set(below_src/driver textio ephemeris fileio diagnostics platform)
-# The C library: the evaluation of a state, the free-form scanner and the
-# platform layer, whose objects it is built from.
-set(below_src/library ephemeris textio diagnostics platform)
-# The data tool needs the data layout only; the batch tool the scanner and
-# the output editor (beside the C library's public header).
-set(below_apps/vorkane-data platform ephemeris/file_layout.hpp)
-set(below_apps/vorkane-batch textio fileio diagnostics platform)
-set(checked_tools apps/vorkane-data apps/vorkane-batch)
+# The layers and what each may include, as the build reads them.
+include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
+set(layered_folders)
+foreach(layer ${VORKANE_LAYERS})
+  list(APPEND layered_folders src/${layer})
+  set(below_src/${layer} ${VORKANE_BELOW_${layer}})
+endforeach()
+set(checked_tools)
+foreach(app ${VORKANE_APPS})
+  list(APPEND checked_tools apps/${app})
+  set(below_apps/${app} ${VORKANE_BELOW_${app}})
+endforeach()
 
 if(NOT DEFINED ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=SOURCE-TREE -P check_layers.cmake")
@@ -121,7 +115,7 @@ foreach(folder ${folders})
     continue()
   endif()
   if(NOT folder IN_LIST layered_folders)
-    message("${folder}: a folder in no layer: give it its place in cmake/check_layers.cmake")
+    message("${folder}: a folder in no layer: give it its place in cmake/layers.cmake")
     math(EXPR unplaced "${unplaced} + 1")
     continue()
   endif()

@@ -11,11 +11,16 @@ if(WIN32)
 else()
   set(VORKANE_PROGRAM_DIR ${CMAKE_INSTALL_BINDIR})
   set(VORKANE_DOC_DIR ${CMAKE_INSTALL_DOCDIR})
-  install(FILES ${PROJECT_SOURCE_DIR}/man/vorkane.1 ${PROJECT_SOURCE_DIR}/man/vorkane-data.1
-                ${PROJECT_SOURCE_DIR}/man/vorkane-batch.1
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
-  install(FILES ${PROJECT_SOURCE_DIR}/man/vorkane.3
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT library)
+  # The manual pages name the version of project(): configured into the
+  # build directory, installed from there.
+  foreach(page vorkane.1 vorkane-batch.1 vorkane-data.1)
+    configure_file(${PROJECT_SOURCE_DIR}/man/${page} ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/man/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+            COMPONENT programs)
+  endforeach()
+  configure_file(${PROJECT_SOURCE_DIR}/man/vorkane.3 ${PROJECT_BINARY_DIR}/man/vorkane.3 @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/man/vorkane.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3
+          COMPONENT library)
 endif()
 install(TARGETS vorkane vorkane-data RUNTIME DESTINATION ${VORKANE_PROGRAM_DIR} COMPONENT programs)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md

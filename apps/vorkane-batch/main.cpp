@@ -18,6 +18,7 @@
 #include "output_clash.hpp"
 #include "platform/files.hpp"
 #include "platform/process.hpp"
+#include "ephemeris/file_layout.hpp"
 #include "state_records.hpp"
 #include "status_message.hpp"
 #include "vorkane.h"

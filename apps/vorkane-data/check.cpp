@@ -40,7 +40,7 @@ std::string number_text(double value) {
 }
 
 bool all_zero(const double* values) {
-    static const std::array<double, values_per_record> zero{};
+    static const std::array<double, record_values> zero{};
     // Bytes, not values: a record of negative zeros is not an absent one.
     return std::memcmp(values, zero.data(), record_bytes) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
 }
@@ -131,14 +131,14 @@ bool check_data_file(const std::string& file, std::FILE* out) {
     const int64_t whole = in.size() / record_bytes;
     const int64_t partial = in.size() % record_bytes;
     Findings found;
-    std::vector<double> chunk(static_cast<size_t>(chunk_records) * values_per_record);
+    std::vector<double> chunk(static_cast<size_t>(chunk_records) * record_values);
     // Records past the program's last are not read: the length says enough.
     const int64_t examined = std::min<int64_t>(whole, record_count);
     for (int64_t first = 0; first < examined; first += chunk_records) {
         const int64_t count = std::min<int64_t>(chunk_records, examined - first);
         in.read_at(first * record_bytes, chunk.data(), count * record_bytes);
         for (int64_t k = 0; k < count; ++k) {
-            examine(chunk.data() + k * values_per_record, static_cast<int>(first + k + 1), found);
+            examine(chunk.data() + k * record_values, static_cast<int>(first + k + 1), found);
         }
     }
     if (found.covered.empty() && in.size() != file_bytes) return report_other_file(file, in.size(), out);

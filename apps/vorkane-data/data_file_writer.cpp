@@ -19,7 +19,7 @@ namespace vkdata {
 
 namespace {
 
-using Record = std::array<double, values_per_record>;
+using Record = std::array<double, record_values>;
 // Records placed twice agree in their data; the mark says only what made them.
 constexpr size_t compared_bytes = (mark_first_value - 1) * sizeof(double);
 

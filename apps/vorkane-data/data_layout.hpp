@@ -10,13 +10,15 @@
 
 namespace vkdata {
 
-inline constexpr int values_per_record = ephemeris::record_values;
-inline constexpr int record_bytes = ephemeris::record_bytes;
-inline constexpr int record_count = ephemeris::record_count;
-inline constexpr int64_t file_bytes = ephemeris::file_bytes;
-inline constexpr double first_date = ephemeris::first_date;  // start of record 1
-inline constexpr double record_days = ephemeris::record_days;
-inline constexpr double last_date = ephemeris::last_date;
+using ephemeris::data_file_name;
+using ephemeris::file_bytes;
+using ephemeris::first_date;  // start of record 1
+using ephemeris::km_per_au;
+using ephemeris::last_date;
+using ephemeris::record_bytes;
+using ephemeris::record_count;
+using ephemeris::record_days;
+using ephemeris::record_values;
 
 // One coefficient block of a DE record: 1-based start index, coefficients
 // per component and sub-intervals per record (a row of the DE layout table).
@@ -26,7 +28,7 @@ struct Block {
     int subintervals;
 };
 
-inline constexpr int body_count = ephemeris::body_count;
+using ephemeris::body_count;
 
 // Block i (0 to 10) of the bodies the program evaluates, three components
 // each, and the body's name.

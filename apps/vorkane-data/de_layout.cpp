@@ -55,7 +55,7 @@ void check_layout(const DeLayout& layout, const std::string& file) {
                             block_text(want));
         }
     }
-    if (layout.ncoeff < body_values || layout.ncoeff > values_per_record) {
+    if (layout.ncoeff < body_values || layout.ncoeff > record_values) {
         throw DataError(file + ": bad header: NCOEFF " + std::to_string(layout.ncoeff) +
                         " is outside 818 to 1138");
     }

@@ -71,8 +71,8 @@ void prepare_directory(const std::string& dir, const std::vector<std::string>& f
 
 }  // namespace
 
-std::array<double, values_per_record> demo_record(int n) {
-    std::array<double, values_per_record> record{};
+std::array<double, record_values> demo_record(int n) {
+    std::array<double, record_values> record{};
     record[0] = first_date + record_days * (n - 1);
     record[1] = record[0] + record_days;
     for (int body = 1; body <= body_count; ++body) fit_body(body, record[0], record.data());
@@ -80,14 +80,14 @@ std::array<double, values_per_record> demo_record(int n) {
 }
 
 void make_demo_directory(const std::string& dir, bool show_progress) {
-    const std::string data = dir + "/15502650.440";
+    const std::string data = dir + "/" + data_file_name;
     const std::string date = dir + "/vorkane.in";
     prepare_directory(dir, {data, date});
     DataFileWriter writer(data, Replace::never);
     Progress progress(show_progress, data, file_bytes);
     for (int n = 1; n <= record_count; ++n) {
-        const std::array<double, values_per_record> record = demo_record(n);
-        writer.place(record.data(), values_per_record, data + ": record " + std::to_string(n),
+        const std::array<double, record_values> record = demo_record(n);
+        writer.place(record.data(), record_values, data + ": record " + std::to_string(n),
                      Origin::approximate);
         progress.update(static_cast<double>(n) / record_count);
     }

@@ -12,7 +12,7 @@ namespace vkdata {
 // Record n (1 to 12556) of the approximate data file: the dates, then the
 // 11 bodies' series fitted to the model (the Sun at the origin), values
 // 819 to 1138 zero.
-std::array<double, values_per_record> demo_record(int n);
+std::array<double, record_values> demo_record(int n);
 
 // Writes DIR/15502650.440 (all 12556 records, by temporary file and
 // rename) and DIR/vorkane.in with 2451545.0; creates DIR when missing.

@@ -11,7 +11,7 @@ namespace vkdata {
 
 namespace {
 
-constexpr int mark_bytes = (values_per_record - mark_first_value + 1) * 8;
+constexpr int mark_bytes = (record_values - mark_first_value + 1) * 8;
 
 const char* mark_words(Origin origin) {
     switch (origin) {
@@ -41,7 +41,7 @@ Mark read_mark(const double* record) {
     static const unsigned char zero[mark_bytes] = {};
     if (std::memcmp(area, zero, mark_bytes) == 0) return Mark::unmarked;
     for (Origin origin : {Origin::published_de, Origin::spk_kernel, Origin::approximate}) {
-        double expected[values_per_record];
+        double expected[record_values];
         write_mark(origin, expected);
         if (std::memcmp(area, mark_area(expected), mark_bytes) == 0) {
             return origin == Origin::published_de ? Mark::published_de

@@ -15,11 +15,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vorkane-data/data_layout.hpp"
+
 namespace vkdata {
 
 namespace {
 
-constexpr double km_per_au = 149597870.7;
 constexpr double degree = 3.14159265358979323846 / 180.0;
 constexpr double obliquity_j2000 = 23.43928 * degree;
 
@@ -184,7 +185,7 @@ Vector3 ecliptic_to_equatorial(const Vector3& v, double scale) {
 }
 
 Vector3 mean_orbit_position(int planet, double jd) {
-    return ecliptic_to_equatorial(heliocentric(planet, jd), km_per_au);
+    return ecliptic_to_equatorial(heliocentric(planet, jd), static_cast<double>(km_per_au));
 }
 
 }  // namespace vkdata

@@ -16,7 +16,6 @@ namespace vkdata {
 
 namespace {
 
-constexpr long double km_per_au = 149597870.7L;
 constexpr long double seconds_per_day = 86400.0L;
 constexpr int64_t input_probe_bytes = 4096;
 

@@ -10,8 +10,10 @@ extern "C" {
 
 struct object;
 
+// Registers nothing: the unwinder uses the .eh_frame_hdr table instead.
 void __wrap___register_frame_info(const void*, struct object*) {}
 
+// Nothing was registered, so nothing is taken out.
 void* __wrap___deregister_frame_info(const void*) { return nullptr; }
 
 }

@@ -11,18 +11,18 @@
 extern long double tc[16];
 extern long double tcp[16];
 
-// cheb(ta, tb, t, n, velocity_flag, tc, tcp)
+// cheb(ta, tb, t, n, velocity_flag, values, slopes)
 //
 // Given: ta, tb, the start and end date of a sub-interval, and t, the date,
 //   all in days; n, the degree, 0 to 15; velocity_flag 1 for derivatives.
-// Returns: tc[0..n] = T_0..T_n at the normalised time x = 2 (t - ta) / h - 1,
-//   h = tb - ta, and with velocity_flag 1 tcp[0..n], their derivatives with
+// Returns: values[0..n] = T_0..T_n at the normalised time x = 2 (t - ta) / h - 1,
+//   h = tb - ta, and with velocity_flag 1 slopes[0..n], their derivatives with
 //   respect to t per day. Other entries are left as they were.
 // Notes: the recurrences run in a fixed order of x87 extended operations,
 //   so results agree to the last bit; t outside [ta, tb] simply gives |x| > 1.
 extern "C" void cheb(const long double& ta, const long double& tb, const long double& t,
-                     const int32_t& n, const int32_t& velocity_flag, long double* tc,
-                     long double* tcp);
+                     const int32_t& n, const int32_t& velocity_flag, long double* values,
+                     long double* slopes);
 
 // coor(body, date, recompute_flag, velocity_flag, r)
 //

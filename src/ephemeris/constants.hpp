@@ -20,8 +20,8 @@ inline constexpr long double record_span = record_days;
 
 inline constexpr int32_t data_unit = 30;
 
-// Astronomical unit in km: biased exponent 0x401A, significand 0x8EAAEAEB33333333.
-inline constexpr long double au = 0x8EAAEAEB33333333p-36L;
+// Astronomical unit in km (the file layout's unit).
+inline constexpr long double au = km_per_au;
 // Moon's share of the Earth-Moon mass: exponent 0x3FF8, significand 0xC7133EA6DF387332.
 inline constexpr long double moon_share = 0xC7133EA6DF387332p-70L;
 

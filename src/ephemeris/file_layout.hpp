@@ -1,13 +1,17 @@
-// The layout of the data file 15502650.440, defined here once for every user:
-// the program and the library, the data tool, the tests' and benchmarks' data
-// files, and the scripts, which read the values below by name (keep each on
-// one line in this form). Header-only and free of dependencies, so that any
-// part of the tree may include it.
+// The data file's name and layout, defined here once for every user: the
+// program and the library, the data tool, the batch command and the tests'
+// and benchmarks' data files; the C benchmarks and the scripts read them
+// from the header the build generates from these values
+// (file_layout_header.cpp). Header-only and free of dependencies, so that
+// any part of the tree may include it.
 #pragma once
 
 #include <cstdint>
 
 namespace ephemeris {
+
+// The name the program opens the data file by, in the current directory.
+inline constexpr char data_file_name[] = "15502650.440";
 
 // Record n (1 to record_count) is the record_bytes bytes at (n - 1) *
 // record_bytes: record_values little-endian binary64 values, the first two
@@ -20,6 +24,11 @@ inline constexpr double record_days = 32.0;
 
 inline constexpr int64_t file_bytes = int64_t{record_count} * record_bytes;  // 114309824
 inline constexpr double last_date = first_date + record_count * record_days;  // 2688976.5
+
+// The unit of the series: positions in km, velocities in km per day; the
+// astronomical unit in km, the nearest extended real to 149597870.7
+// (biased exponent 0x401A, significand 0x8EAAEAEB33333333).
+inline constexpr long double km_per_au = 0x8EAAEAEB33333333p-36L;
 
 // Where each body's Chebyshev series lie in a record: the 1-based index of
 // its first coefficient, the degree and the sub-intervals that split the

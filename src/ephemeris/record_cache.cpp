@@ -7,18 +7,16 @@
 #include "ephemeris/number_type.hpp"
 #include "ephemeris/record_choice.hpp"
 #include "fileio/units.hpp"
-#include "platform/run_data.hpp"
 
 namespace ephemeris {
 
-VKRT_RUN_DATA(record) double buf[record_values + 1] = {};
+double buf[record_values + 1] = {};
 int32_t nrc = -1;
-VKRT_RUN_DATA(record) int32_t iop = 0;
+int32_t iop = 0;
 
 namespace {
 
 constexpr const char* source = "vorkane";
-constexpr char data_file[] = "15502650.440";
 [[noreturn]] void stop(vkrt::Message text) {
     const std::string_view words = vkrt::message(text);
     vkrt::stop_with_text(words.data(), words.size(), false);
@@ -30,7 +28,7 @@ void check_range(const real& date) {
 
 void connect_once() {
     if (iop != 0) return;
-    vkrt::open_unit({source, 29, data_unit}, data_file, vkrt::Access::direct, record_bytes);
+    vkrt::open_unit({source, 29, data_unit}, data_file_name, vkrt::Access::direct, record_bytes);
     iop = 1;
 }
 

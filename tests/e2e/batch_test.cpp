@@ -110,8 +110,7 @@ TEST(Batch, EqualsSingleRunsOnSyntheticRecordsWithBadLines) {
 
 TEST(Batch, EqualsSingleRunsOnTheExcerpts) {
     ScratchDir dir;
-    if (!testing_support::write_data_file_from_excerpts(dir.file(data_name)))
-        GTEST_SKIP() << "shared DE440 data not present";
+    SKIP_WITHOUT_EXCERPTS(testing_support::write_data_file_from_excerpts(dir.file(data_name)));
     expect_batch_equals_runs(dir, {"2451545.0\n", "2451620.25\n", "2454250.75\n", "2454300.125\n"});
 }
 

@@ -263,6 +263,8 @@ TEST(DataToolCheck, NamesAPublishedDeFileAndPointsToConvert) {
     if (!shared.empty()) {
         const std::string excerpt = shared + "/de440-excerpt/p2007.440";
         cases.push_back({excerpt, "a DE file (binary)", "vorkane-data convert -o 15502650.440 " + excerpt});
+    } else if (testing_support::excerpts_required()) {
+        ADD_FAILURE() << testing_support::excerpts_absent;
     }
     for (const Case& c : cases) {
         const RunResult result = run_data_tool(dir.path(), {"check", c.file});

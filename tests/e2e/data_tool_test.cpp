@@ -349,7 +349,7 @@ TEST(DataToolCommands, UsageErrorsExitWithTwo) {
 
 TEST(DataToolExcerpts, ConvertedExcerptsHoldTheRecordsAndGiveTheReferenceOutputs) {
     const std::string data = testing_support::shared_data_dir();
-    if (data.empty()) GTEST_SKIP() << "DE440 excerpts absent";
+    SKIP_WITHOUT_EXCERPTS(!data.empty());
     ScratchDir dir;
     const std::string excerpts = data + "/de440-excerpt/";
     const RunResult run = run_data_tool(dir.path(), {"convert", "-o", "15502650.440", excerpts + "p1999-2000.440",
@@ -377,10 +377,14 @@ TEST(DataToolExcerpts, ConvertedExcerptsHoldTheRecordsAndGiveTheReferenceOutputs
     }
 }
 
+// Run with standard error closed (but for the Windows programs), where its
+// progress lines would go, so that the files it makes also show that they
+// never take that stream's place.
 TEST(DataToolDemo, MakesADirectoryTheProgramRunsInAtEveryDateOfTheSpan) {
     ScratchDir dir;
-    const RunResult run = run_data_tool(dir.path(), {"demo", "run"});
-    ASSERT_EQ(run.exit_status, 0) << run.err;
+    const bool close_stderr = !testing_support::windows_programs();
+    const RunResult run = tool_with_closed_streams(dir, {"demo", "run"}, false, close_stderr);
+    ASSERT_EQ(run.exit_status, 0);
     EXPECT_NE(run.out.find("APPROXIMATION"), std::string::npos);
     EXPECT_EQ(testing_support::read_file(dir.file("run/vorkane.in")), "2451545.0\n");
     const RunResult check = run_data_tool(dir.path(), {"check", "run/15502650.440"});
@@ -412,12 +416,9 @@ TEST(DataToolCommands, ClosedStandardStreamsLeaveTheFilesIntact) {
             tool_with_closed_streams(dir, {"convert", "-o", "closed.440", "a.440"}, closing[0], closing[1]);
         EXPECT_EQ(convert.exit_status, 0) << which;
         EXPECT_TRUE(dir.read("closed.440") == converted) << which;
-
-        const RunResult demo = tool_with_closed_streams(dir, {"demo", "run" + which}, closing[0], closing[1]);
-        EXPECT_EQ(demo.exit_status, 0) << which;
-        EXPECT_EQ(dir.read("run" + which + "/vorkane.in"), "2451545.0\n") << which;
-        EXPECT_EQ(run_data_tool(dir.path(), {"check", "run" + which + "/15502650.440"}).exit_status, 0) << which;
     }
+    // The demo, which writes its progress lines while it writes its files, is
+    // run with standard error closed by DataToolDemo.MakesADirectory...
 }
 
 // A conversion ended by a signal or by the file-size limit leaves the output

@@ -49,11 +49,11 @@ std::set<std::string> coff_defined_symbols(const std::string& path) {
     };
     std::set<std::string> names;
     const size_t header = u32(0x3c) + 4;  // past "PE\0\0"
-    const size_t table = u32(header + 8), count = u32(header + 12);
-    const size_t strings = table + count * 18;
-    if (table == 0 || strings > image.size()) return names;
+    const size_t symbol_table = u32(header + 8), count = u32(header + 12);
+    const size_t strings = symbol_table + count * 18;
+    if (symbol_table == 0 || strings > image.size()) return names;
     for (size_t i = 0; i < count; ++i) {
-        const size_t at = table + i * 18;
+        const size_t at = symbol_table + i * 18;
         int16_t section;
         std::memcpy(&section, image.data() + at + 12, 2);
         if (section > 0) {
@@ -88,15 +88,10 @@ TEST(ProgramImage, CarriesNoExceptionMachinery) {
     }
 }
 
-// The static Linux program starts at its own entry point, which has the pages
-// of the record mapped in advance: the record's data (the polynomial values
-// and the values read from the file) must lie between the ends that the link
-// names, and those ends span the three pages of one record's worth, not more.
-TEST(ProgramImage, TheRecordLiesWhereTheEntryPointMapsItInAdvance) {
+// The Linux program starts where the C run-time starts it: at _start, with
+// nothing of its own before.
+TEST(ProgramImage, StartsAtTheRunTimesEntryPoint) {
     if (testing_support::windows_programs()) GTEST_SKIP() << "a Linux link only";
-#if defined(VORKANE_SANITIZE) || !defined(VORKANE_STATIC_PROGRAM)
-    GTEST_SKIP() << "only the statically linked program has its own entry point";
-#endif
     vkrt::ProgramFile file;
     vkrt::TraceFailure failure;
     const std::string program = testing_support::vorkane_binary();
@@ -104,18 +99,8 @@ TEST(ProgramImage, TheRecordLiesWhereTheEntryPointMapsItInAdvance) {
     const std::map<std::string, uint64_t> at = symbol_addresses(file);
     Elf64_Ehdr header{};
     std::ifstream(program, std::ios::binary).read(reinterpret_cast<char*>(&header), sizeof header);
-    ASSERT_TRUE(at.count("vorkane_entry"));
-    EXPECT_EQ(header.e_entry, at.at("vorkane_entry"));
-    const uint64_t begin = at.at("vorkane_run_record_begin"), end = at.at("vorkane_run_record_end");
-    for (const char* name : {"tc", "tcp", "_ZN9ephemeris3bufE", "_ZN9ephemeris3iopE"}) {
-        ASSERT_TRUE(at.count(name)) << name;
-        EXPECT_GE(at.at(name), begin) << name;
-        EXPECT_LT(at.at(name), end) << name;
-    }
-    // 1138 binary64 values and a spare one, 16 extended values twice, a
-    // counter: 9628 bytes at least, in no more than three pages.
-    EXPECT_GE(end - begin, 9628u);
-    EXPECT_LE((end + 4095) / 4096 - begin / 4096, 3u);
+    ASSERT_TRUE(at.count("_start"));
+    EXPECT_EQ(header.e_entry, at.at("_start"));
 }
 
 }  // namespace

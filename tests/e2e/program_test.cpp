@@ -90,14 +90,14 @@ TEST(Run, ArgumentsChangeNothing) {
 }
 
 // The run directory the timing and fault-injection scripts make, from the
-// layout they read out of the program's header: a full-length file (the
+// name and layout they read out of the header the build generates: a full-length file (the
 // published 114309824 bytes) that gives the hand-derived output.
 TEST(Run, TheScriptsRunDirectoryGivesANormalRun) {
     ScratchDir dir;
     const std::string here = __FILE__;
     const std::string script = here.substr(0, here.rfind("/tests/")) + "/tools/make-run-dir";
     testing_support::RunOptions options;
-    options.arguments = {dir.path()};
+    options.arguments = {dir.path(), VORKANE_BUILD_DIR};
     RunResult made = testing_support::run_program(script, dir.path(), options);
     ASSERT_EQ(made.exit_status, 0) << made.err;
     struct stat st {};
@@ -407,7 +407,7 @@ TEST(Run, AFileThatAnotherUnitHoldsIsRefusedAtItsConnection) {
         EXPECT_EQ(dir.read("vorkane.in"), "2451545.0\n");
         struct stat st;
         if (data_file && ::stat(dir.file("15502650.440").c_str(), &st) == 0) {
-            EXPECT_EQ(st.st_size, int64_t{testing_support::full_record_count} * testing_support::record_bytes);
+            EXPECT_EQ(st.st_size, int64_t{testing_support::record_count} * testing_support::record_bytes);
         }
     }
 }
@@ -496,7 +496,7 @@ TEST(Run, ANormalRunNeedsLittleStack) {
 
 TEST(Run, ReproducesTheReferenceOutputsFromTheDe440Excerpts) {
     const std::string shared = testing_support::shared_data_dir();
-    if (shared.empty()) GTEST_SKIP() << "DE440 excerpts absent";
+    SKIP_WITHOUT_EXCERPTS(!shared.empty());
     ScratchDir dir;
     ASSERT_TRUE(testing_support::write_data_file_from_excerpts(dir.file("15502650.440")));
     for (const char* date : {"2451545.0", "2451620.25", "2454250.75"}) {

@@ -76,9 +76,9 @@ TEST(TraceSignal, ReportsTheSignalWithAnAddressOnlyTraceAndEndsByIt) {
         program->send(c.signal);
         const RunResult result = program->finish();
         EXPECT_EQ(result.signal, c.signal) << c.line;
-        const std::string heading = "\n" + std::string(c.line) + "\n" + backtrace_heading;
-        const auto trace = trace_test::read_trace(result.err, heading);
-        EXPECT_EQ(trace.before, heading) << result.err;
+        const std::string expected_heading = "\n" + std::string(c.line) + "\n" + backtrace_heading;
+        const auto trace = trace_test::read_trace(result.err, expected_heading);
+        EXPECT_EQ(trace.before, expected_heading) << result.err;
         EXPECT_TRUE(trace.stray.empty()) << result.err;
         // From the handler through the interrupted wait to main and beyond.
         size_t main_index = trace.frames.size();

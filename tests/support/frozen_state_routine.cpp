@@ -24,28 +24,28 @@ long double tcp[16] = {};
 
 __attribute__((noinline)) void cheb(const long double& ta, const long double& tb,
                                     const long double& t, const int32_t& n,
-                                    const int32_t& velocity_flag, long double* tc,
-                                    long double* tcp) {
+                                    const int32_t& velocity_flag, long double* values,
+                                    long double* slopes) {
     const long double h = tb - ta;
     const long double x = ((t - ta) * two) / h - one;
     const long double x2 = two * x;
     long double before = one, last = x;
-    tc[0] = before;
-    tc[1] = last;
+    values[0] = before;
+    values[1] = last;
     for (int32_t i = 2; i <= n; ++i) {
         const long double next = last * x2 - before;
-        tc[i] = next;
+        values[i] = next;
         before = last;
         last = next;
     }
     if (velocity_flag != 1) return;
     const long double f = four / h;
     long double d_before = 0.0L, d_last = two / h;
-    tcp[0] = d_before;
-    tcp[1] = d_last;
+    slopes[0] = d_before;
+    slopes[1] = d_last;
     for (int32_t i = 2; i <= n; ++i) {
-        const long double next = (tc[i - 1] * f + d_last * x2) - d_before;
-        tcp[i] = next;
+        const long double next = (values[i - 1] * f + d_last * x2) - d_before;
+        slopes[i] = next;
         d_before = d_last;
         d_last = next;
     }

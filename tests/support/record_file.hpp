@@ -11,13 +11,13 @@
 
 namespace testing_support {
 
-inline constexpr int values_per_record = ephemeris::record_values;
-inline constexpr int record_bytes = ephemeris::record_bytes;
-inline constexpr int full_record_count = ephemeris::record_count;
-inline constexpr double first_date = ephemeris::first_date;
-inline constexpr double record_days = ephemeris::record_days;
+using ephemeris::first_date;
+using ephemeris::record_bytes;
+using ephemeris::record_count;
+using ephemeris::record_days;
+using ephemeris::record_values;
 
-using Record = std::array<double, values_per_record>;
+using Record = std::array<double, record_values>;
 
 // Record n on the 32-day grid: start and end dates set, coefficients zero.
 Record grid_record(int n);
@@ -25,7 +25,7 @@ Record grid_record(int n);
 class RecordFile {
 public:
     // Creates (or truncates) the file with `records` zero records.
-    RecordFile(const std::string& path, int64_t records = full_record_count);
+    RecordFile(const std::string& path, int64_t records = record_count);
     // Writes record n (1-based).
     void put(int n, const Record& record);
     // Sets the file length in bytes (to make partial records).

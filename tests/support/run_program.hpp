@@ -1,7 +1,9 @@
 // Runs a program in a directory and captures what it leaves behind.
 #pragma once
 
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/windows_programs.hpp"
@@ -49,5 +51,29 @@ RunResult run_vorkane_unprivileged(const std::string& directory, const RunOption
 // The folder of shared DE440 excerpts and reference outputs, or "" when it is
 // not there.
 std::string shared_data_dir();
+
+// Whether the tests that need the DE440 excerpts fail without them instead
+// of skipping: VORKANE_REQUIRE_EXCERPTS=1, which the continuous integration
+// sets (.ci/run), where the excerpts are always there.
+inline bool excerpts_required() {
+    const char* setting = std::getenv("VORKANE_REQUIRE_EXCERPTS");
+    return setting != nullptr && std::string_view(setting) == "1";
+}
+
+inline constexpr char excerpts_absent[] =
+    "DE440 excerpts absent (no " VORKANE_SHARED_DATA "/de440-excerpt)";
+
+}  // namespace testing_support
+
+// Ends the test unless PRESENT: skipped with the reason, or failed where the
+// excerpts are required.
+#define SKIP_WITHOUT_EXCERPTS(present)                                                   \
+    do {                                                                                 \
+        if (present) break;                                                              \
+        if (testing_support::excerpts_required()) GTEST_FAIL() << testing_support::excerpts_absent; \
+        GTEST_SKIP() << testing_support::excerpts_absent;                                \
+    } while (false)
+
+namespace testing_support {
 
 }  // namespace testing_support

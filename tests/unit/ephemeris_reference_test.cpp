@@ -13,6 +13,7 @@
 #include "ephemeris/vorkane.hpp"
 #include "support/child_process.hpp"
 #include "support/de_excerpt.hpp"
+#include "support/run_program.hpp"
 #include "support/scratch_dir.hpp"
 #include "textio/format_write.hpp"
 
@@ -42,7 +43,7 @@ class Excerpts : public ::testing::Test {
 protected:
     void SetUp() override {
         shared_ = testing_support::shared_data_dir();
-        if (shared_.empty()) GTEST_SKIP() << "DE440 excerpts absent";
+        SKIP_WITHOUT_EXCERPTS(!shared_.empty());
         ASSERT_TRUE(testing_support::write_data_file_from_excerpts(dir_.file("15502650.440")));
     }
     std::string shared_;

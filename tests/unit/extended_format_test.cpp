@@ -13,7 +13,7 @@ namespace {
 
 using Pattern = unsigned char[10];  // significand from its lowest byte, then sign and exponent
 
-struct Case {
+struct PatternCase {
     const char* what;
     Pattern bytes;
     bool negative;
@@ -46,7 +46,7 @@ TEST(ExtendedFormat, BoundaryPatterns) {
     using K = vkrt::ExtendedClass;
     const uint64_t top = uint64_t{1} << 63;
     const uint64_t all = ~uint64_t{0};
-    const Case cases[] = {
+    const PatternCase cases[] = {
         {"-0", {0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x80}, true, 0, 0, K::zero, -0.0L},
         {"smallest subnormal", {1, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00}, false, 0, 1, K::finite,
          LDBL_TRUE_MIN},
@@ -61,7 +61,7 @@ TEST(ExtendedFormat, BoundaryPatterns) {
         {"-quiet NaN", {0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0xFF}, true, 0x7FFF, top | (top >> 1), K::nan,
          0.0L},
     };
-    for (const Case& c : cases) {
+    for (const PatternCase& c : cases) {
         SCOPED_TRACE(c.what);
         const long double x = from_pattern(c.bytes);
         const vkrt::ExtendedBits bits = vkrt::load_extended(x);

@@ -121,12 +121,12 @@ TEST(DirectRead, ChecksTheRecordNumberAgainstTheFile) {
         testing_support::RecordFile partial(dir.file("partial"), 3);
         partial.resize(2 * 9104 + 9103);
     }
-    struct Case {
+    struct RecordCase {
         const char* file;
         int32_t record;
         const char* want;  // nullptr: read normally
     };
-    const Case cases[] = {
+    const RecordCase cases[] = {
         {"two", 1, nullptr},
         {"two", 2, nullptr},
         {"two", 3, "Non-existing record number"},
@@ -136,7 +136,7 @@ TEST(DirectRead, ChecksTheRecordNumberAgainstTheFile) {
         {"partial", 3, "Non-existing record number"},
         {"missing", 1, "Non-existing record number"},
     };
-    for (const Case& c : cases) {
+    for (const RecordCase& c : cases) {
         RunResult r = run_in_child([&] {
             quiet_settings();
             vkrt::open_unit(connect_data, c.file, vkrt::Access::direct, 9104);

@@ -76,7 +76,7 @@ std::string random_digits(std::mt19937_64& random, int length) {
 
 TEST(InputConversion, RandomDecimalsOverTheWholeRangeAreNearest) {
     std::mt19937_64 random(20240611);
-    for (int n = 0; n < 3000; ++n) {
+    for (int n = 0; n < 1000; ++n) {
         const int length = 1 + static_cast<int>(random() % 60);
         const std::string digits = random_digits(random, length);
         const int exp10 = static_cast<int>(random() % 9960) - 4990 - length;

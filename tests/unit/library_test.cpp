@@ -13,6 +13,7 @@
 #include "support/de_excerpt.hpp"
 #include "support/ephemeris_run.hpp"
 #include "support/record_file.hpp"
+#include "support/run_program.hpp"
 #include "support/scratch_dir.hpp"
 #include "vorkane.h"
 
@@ -56,8 +57,7 @@ std::vector<long double> excerpt_dates() {
 
 TEST(Library, SlotsEqualTheProgramsOnTheExcerpts) {
     ScratchDir dir;
-    if (!testing_support::write_data_file_from_excerpts(dir.file("15502650.440")))
-        GTEST_SKIP() << "shared DE440 data not present";
+    SKIP_WITHOUT_EXCERPTS(testing_support::write_data_file_from_excerpts(dir.file("15502650.440")));
     const std::vector<long double> dates = excerpt_dates();
     const auto program = testing_support::run_states(dir.path(), dates);
     ASSERT_EQ(program.states.size(), dates.size()) << program.result.err;

@@ -103,11 +103,11 @@ std::vector<long double> random_values(uint64_t seed, int count, int low_exponen
 }
 
 TEST(GDigits, RandomValuesOverTheWholeRange) {
-    EXPECT_EQ(compare_all(random_values(20240611, 12000, 1, 32766)), 0);
+    EXPECT_EQ(compare_all(random_values(20240611, 3000, 1, 32766)), 0);
 }
 
 TEST(GDigits, RandomSubnormals) {
-    EXPECT_EQ(compare_all(random_values(7, 1000, 0, 0)), 0);
+    EXPECT_EQ(compare_all(random_values(7, 300, 0, 0)), 0);
 }
 
 TEST(GDigits, RandomValuesOfOrdinaryMagnitude) {

@@ -33,7 +33,7 @@ const long double margin_p = exact(18446744073709550694ull, -64);  // P = 1 - 92
 const long double lower_t = exact(14757395258967641374ull, -67);   // T = P * double(0.1)
 const long double reach4 = nearest("9999.99999999999949995554970882949419319629669189453125");
 
-struct Case {
+struct FieldCase {
     const char* what;
     long double value;
     const char* want;
@@ -41,7 +41,7 @@ struct Case {
 
 TEST(GField, TableOfFields) {
     const long double inf = INFINITY;
-    const Case cases[] = {
+    const FieldCase cases[] = {
         {"2451545", 2451545.0L, "····2451545.000000000····"},
         {"2460000.5", 2460000.5L, "····2460000.500000000····"},
         {"0.98", nearest("0.98"), "···0.9800000000000000····"},
@@ -79,7 +79,7 @@ TEST(GField, TableOfFields) {
         {"nan", std::nanl(""), "······················NaN"},
         {"-nan", -std::nanl(""), "······················NaN"},
     };
-    for (const Case& c : cases) {
+    for (const FieldCase& c : cases) {
         EXPECT_EQ(field(c.value), testing_support::undot(c.want)) << c.what;
     }
 }

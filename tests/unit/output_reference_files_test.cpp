@@ -32,7 +32,7 @@ std::string rewritten(const std::string& file) {
 
 TEST(ReferenceOutputs, FieldsWrittenAgainGiveTheSameFile) {
     const std::string data = testing_support::shared_data_dir();
-    if (data.empty()) GTEST_SKIP() << "DE440 excerpts absent";
+    SKIP_WITHOUT_EXCERPTS(!data.empty());
     for (const char* name : {"2451545.0.out", "2451620.25.out", "2454250.75.out"}) {
         const std::string file = testing_support::read_file(data + "/reference/" + name);
         ASSERT_EQ(file.size(), 1567u) << name;

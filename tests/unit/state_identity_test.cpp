@@ -19,6 +19,7 @@
 #include "support/de_excerpt.hpp"
 #include "support/frozen_state_routine.hpp"
 #include "support/soft_state_comparison.hpp"
+#include "support/run_program.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace {
@@ -112,7 +113,7 @@ TEST(StateIdentity, SyntheticRecordsOnAndOffTheGrid) {
 TEST(StateIdentity, TheRealExcerpts) {
     testing_support::ScratchDir dir;
     const std::string path = dir.file("15502650.440");
-    if (!testing_support::write_data_file_from_excerpts(path)) GTEST_SKIP() << "shared DE440 data not present";
+    SKIP_WITHOUT_EXCERPTS(testing_support::write_data_file_from_excerpts(path));
     vkrt::reset_floating_point_unit();
     std::mt19937_64 random(21);
     const int fd = ::open(path.c_str(), O_RDONLY);
