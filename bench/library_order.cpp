@@ -24,8 +24,12 @@
 #include "library/data_file.hpp"
 #include "library/x87_settings.hpp"
 #include "vorkane.h"
+#include "batch_timing.hpp"
 
 namespace {
+
+using bench::cpu_now;
+using bench::median;
 
 constexpr int batch = 2000;
 constexpr int date_count = 100000;
@@ -44,12 +48,6 @@ void write_full_file(const char* name) {
         if (::write(fd, record.data(), ephemeris::record_bytes) != ephemeris::record_bytes) std::abort();
     }
     ::close(fd);
-}
-
-double cpu_now() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e9 + t.tv_nsec;
 }
 
 long double sink;
@@ -77,11 +75,6 @@ double time_batch(StateFunction state, vorkane_ephemeris* eph, const std::vector
         sink = sink + s[3];
     }
     return (cpu_now() - start) / batch;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace

@@ -14,8 +14,12 @@
 
 #include "ephemeris/state_evaluation.hpp"
 #include "platform/soft_real.hpp"
+#include "batch_timing.hpp"
 
 namespace {
+
+using bench::cpu_now;
+using bench::median;
 
 constexpr int batch = 100;
 constexpr int record_count = 16;
@@ -61,21 +65,10 @@ void software_state(int i) {
     sink += s[3].bits().significand;
 }
 
-double cpu_now() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e9 + t.tv_nsec;
-}
-
 double time_batch(void (*state)(int), int& i) {
     const double start = cpu_now();
     for (int k = 0; k < batch; ++k) state(i++);
     return (cpu_now() - start) / batch;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace

@@ -17,8 +17,12 @@
 #include "bench_data_files.hpp"
 #include "support/frozen_state_routine.hpp"
 #include "vorkane.h"
+#include "batch_timing.hpp"
 
 namespace {
+
+using bench::cpu_now;
+using bench::median;
 
 using bench::first_filled;
 using bench::filled;
@@ -57,12 +61,6 @@ void library_state(int i) {
     sink = sink + s[3];
 }
 
-double cpu_now() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e9 + t.tv_nsec;
-}
-
 long double within_one_record(int i) { return record_start(first_filled) + (i & 1023) * (32.0L / 1024); }
 long double across_records(int i) { return record_start(first_filled + i % filled) + 7.25L; }
 
@@ -71,11 +69,6 @@ double time_batch(void (*state)(int), int& i) {
     const double start = cpu_now();
     for (int k = 0; k < batch; ++k) state(i++);
     return (cpu_now() - start) / batch;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 void compare(const char* what, long double (*date)(int), int rounds) {
