@@ -6,11 +6,11 @@
    1138 little-endian binary64 values) read-only and holds the polynomial
    values of its last evaluation; dates are evaluated straight from the
    mapped records, with no read and no copy when a date moves to another
-   record. Handles are independent: each may be used from its own thread, one thread at a time
-   per handle. The file must not be cut short while a handle maps it (on
-   Linux a record read past the new end would end the process with SIGBUS;
-   Windows refuses the cut): replace it by a new file instead, as vorkane-data
-   does.
+   record. Handles are independent: each may be used from its own thread,
+   one thread at a time per handle. The file must not be cut short while a
+   handle maps it (on Linux a record read past the new end would end the
+   process with SIGBUS; Windows refuses the cut): replace it by a new file
+   instead, as vorkane-data does.
 
    Evaluation runs with the x87 set to 64-bit significands, rounding to
    nearest and every exception masked, whatever the caller's settings; the
