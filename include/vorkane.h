@@ -6,12 +6,11 @@
    1138 little-endian binary64 values) read-only and holds the polynomial
    values of its last evaluation; dates are evaluated straight from the
    mapped records, with no read and no copy when a date moves to another
-   record. Handles are
-   independent: each may be used from its own thread, one thread at a time
-   per handle. The file must not be cut short while a handle maps it (on
-   Linux a record read past the new end would end the process with SIGBUS;
-   Windows refuses the cut): replace it by a new file instead, as vorkane-data
-   does.
+   record. Handles are independent: each may be used from its own thread,
+   one thread at a time per handle. The file must not be cut short while a
+   handle maps it (on Linux a record read past the new end would end the
+   process with SIGBUS; Windows refuses the cut): replace it by a new file
+   instead, as vorkane-data does.
 
    Evaluation runs with the x87 set to 64-bit significands, rounding to
    nearest and every exception masked, whatever the caller's settings; the
@@ -172,14 +171,14 @@ VORKANE_API void vorkane_extended_pair(const unsigned char value[10], double *hi
    file"), or "No date in the text" for a null value, in message[] (cut to
    message_size - 1 bytes and ended by a NUL; message may be NULL when
    message_size is 0). Safe from any thread: conversions run one at a time. */
+VORKANE_API int vorkane_date_from_text(const char *text, size_t length, unsigned char date[10],
+                                       char *message, size_t message_size);
+
 /* Writes the extended real held in value[0..9] as the program writes it
    into its output file: a field of exactly 25 characters (G25.16: fixed form
    with 16 significant digits from just above 0.1 to just below 1e16,
    exponent form otherwise, "Infinity", "NaN"), then a NUL in field[25]. */
 VORKANE_API void vorkane_edit_value(const unsigned char value[10], char field[26]);
-
-VORKANE_API int vorkane_date_from_text(const char *text, size_t length, unsigned char date[10],
-                                       char *message, size_t message_size);
 
 #ifdef __cplusplus
 }

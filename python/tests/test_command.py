@@ -44,6 +44,11 @@ def test_statuses_and_messages(synthetic_file, tmp_path):
                           "python3 -m vorkane: 2451545.0x: Bad real number in item 1 of list input\n")
     got = run(["2451545.0"], tmp_path)  # no 15502650.440 here
     assert (got.returncode, got.stderr) == (1, "python3 -m vorkane: 15502650.440: No such file or directory\n")
+    (tmp_path / "notes.txt").write_text("not a data file\n")
+    got = run(["-d", "notes.txt", "2451545.0"], tmp_path)
+    assert (got.returncode, got.stdout) == (1, "")
+    assert got.stderr in ("python3 -m vorkane: notes.txt: " + vorkane.status_text(refusal) + "\n"
+                          for refusal in (-2, -4))  # one line naming the file, no traceback
     assert run([], tmp_path).returncode == 2
     helped = run(["--help"], tmp_path)
     assert helped.returncode == 0 and helped.stdout.startswith("usage: python3 -m vorkane")

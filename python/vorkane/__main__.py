@@ -26,11 +26,17 @@ def _arguments(argv):
 
 
 def main(argv=None):
+    """Prints the table of each date of argv (default: the command line) and
+    returns the exit status: 0, 1 when a date or the data file failed (the
+    message on standard error), 2 for a usage error."""
     arguments = _arguments(argv)
     try:
         eph = Ephemeris(arguments.data)
     except OSError as error:
         print("python3 -m vorkane: %s: %s" % (arguments.data, error.strerror), file=sys.stderr)
+        return 1
+    except VorkaneError as error:  # not a data file: the message names the file and says why
+        print("python3 -m vorkane: %s" % (error,), file=sys.stderr)
         return 1
     failed = False
     with eph:
