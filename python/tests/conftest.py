@@ -57,7 +57,8 @@ def excerpt_spans():
 @pytest.fixture(scope="session")
 def excerpt_file(tmp_path_factory):
     if not EXCERPTS.is_dir():
-        if os.environ.get("CI"):
+        # As the C++ tests: where the excerpts are required, their absence fails.
+        if os.environ.get("VORKANE_REQUIRE_EXCERPTS") == "1":
             pytest.fail("the shared DE440 excerpts are missing")
         pytest.skip("shared DE440 data not present")
     path = tmp_path_factory.mktemp("excerpts") / "15502650.440"

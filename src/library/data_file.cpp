@@ -36,18 +36,40 @@ int open_regular_file(const char* path, int* fd) {
     }
 }
 
+// The step of a published DE binary file: its first record holds three
+// title lines of 84 characters and 400 constant names of 6, then the start
+// date, the end date and the step (32 days), little-endian binary64 values.
+constexpr int64_t de_step_offset = 3 * 84 + 400 * 6 + 2 * 8;
+
+bool all_digits_and_blanks(std::string_view line) {
+    return std::any_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           std::all_of(line.begin(), line.end(), [](char c) { return (c >= '0' && c <= '9') || c == ' '; });
+}
+
+// A published DE file: binary, with the 32-day step where its header keeps
+// it, or ASCII, a header file ("KSIZE= ...") or a data file, whose first
+// line is a record number and a count of coefficients.
+bool published_de_file(int fd) {
+    char step[8] = {};  // 32.0: 0x4040000000000000, little-endian
+    if (vkrt::os::read_fully_at(fd, step, sizeof step, de_step_offset) == sizeof step &&
+        std::string_view(step, sizeof step) == std::string_view("\0\0\0\0\0\0\x40\x40", 8))
+        return true;
+    char head[80] = {};
+    const int64_t got = vkrt::os::read_fully_at(fd, head, sizeof head, 0);
+    const std::string_view text(head, got > 0 ? static_cast<size_t>(got) : 0);
+    if (text.starts_with("KSIZE=")) return true;
+    const size_t end = text.find('\n');
+    return end != std::string_view::npos && all_digits_and_blanks(text.substr(0, end));
+}
+
 // What a file of the wrong size is, from its first bytes: an SPK kernel (a
-// DAF file), a published DE file (binary, whose first record opens with
-// its title, or ASCII: text either way), or something else.
+// DAF file), a published DE file, or something else.
 int refusal_of_size(int fd) {
     char head[8] = {};
     const int64_t got = vkrt::os::read_fully_at(fd, head, sizeof head, 0);
     const std::string_view start(head, got > 0 ? static_cast<size_t>(got) : 0);
     if (start.starts_with("DAF/") || start.starts_with("NAIF/DAF")) return VORKANE_SPK_KERNEL;
-    const bool text = start.size() == sizeof head && std::all_of(start.begin(), start.end(), [](char c) {
-        return (c >= ' ' && c <= '~') || c == '\n' || c == '\r' || c == '\t';
-    });
-    return text ? VORKANE_DE_FILE : VORKANE_NOT_A_DATA_FILE;
+    return published_de_file(fd) ? VORKANE_DE_FILE : VORKANE_NOT_A_DATA_FILE;
 }
 
 }  // namespace

@@ -100,6 +100,11 @@ TEST(LibraryCalls, OpenRefusesWhatIsNoRegularFile) {
 TEST(LibraryCalls, OpenRefusesFilesOfAnotherSize) {
     ScratchDir dir;
     const std::string binary(16, '\x01');
+    // A published binary file's head: titles and names, then start, end
+    // and the step of 32 days (0x4040000000000000) at byte 2668.
+    std::string de_binary_head = "JPL Planetary Ephemeris DE440/LE440";
+    de_binary_head.resize(2668, ' ');
+    de_binary_head += std::string("\0\0\0\0\0\0\x40\x40", 8);
     const struct {
         std::string name;
         std::string head;
@@ -112,8 +117,11 @@ TEST(LibraryCalls, OpenRefusesFilesOfAnotherSize) {
         {"less a byte", "", 12556LL * 9104 - 1, VORKANE_NOT_A_DATA_FILE},
         {"de440.bsp", "DAF/SPK \x02\0\0\0\x06\0\0\0", 1024 * 20, VORKANE_SPK_KERNEL},
         {"old.bsp", "NAIF/DAF\x02\0\0\0\x06\0\0\0", 1024 * 20, VORKANE_SPK_KERNEL},
-        {"lnxp1550p2650.440", "JPL Planetary Ephemeris DE440/LE440" + binary, 8144 * 10, VORKANE_DE_FILE},
+        {"lnxp1550p2650.440", de_binary_head, 8144 * 10, VORKANE_DE_FILE},
         {"header.440", "KSIZE= 2036    NCOEFF= 1018\n", 4000, VORKANE_DE_FILE},
+        {"ascp02000.440", "     1  1018\n  0.2451536500000000D+07", 4000, VORKANE_DE_FILE},
+        {"a text", "not a data file\n", 16, VORKANE_NOT_A_DATA_FILE},
+        {"a title alone", "JPL Planetary Ephemeris DE440/LE440" + binary, 8144 * 10, VORKANE_NOT_A_DATA_FILE},
         {"two bytes", "DA", 2, VORKANE_NOT_A_DATA_FILE},
         {"full", "", 12556LL * 9104, 0},
     };
