@@ -25,9 +25,9 @@ set(below_src/driver textio ephemeris fileio diagnostics platform)
 # objects it is built from.
 set(below_src/library ephemeris platform)
 # The data tool needs the data layout only; the batch tool the scanner and
-# the output editor (beside the C library's public header).
+# the output editor (beside the C library's public header), and the au.
 set(below_apps/vorkane-data platform ephemeris/file_layout.hpp)
-set(below_apps/vorkane-batch textio fileio diagnostics platform)
+set(below_apps/vorkane-batch textio fileio diagnostics platform ephemeris/constants.hpp)
 set(checked_tools apps/vorkane-data apps/vorkane-batch)
 
 if(NOT DEFINED ROOT)

@@ -18,7 +18,7 @@
 #include "output_clash.hpp"
 #include "platform/files.hpp"
 #include "platform/process.hpp"
-#include "state_records.hpp"
+#include "output_form.hpp"
 #include "status_message.hpp"
 #include "vorkane.h"
 
@@ -52,11 +52,14 @@ int64_t read_descriptor(void* context, char* into, size_t n) {
 
 class Batch {
 public:
-    Batch(vorkane_ephemeris* eph, batch::Format format) : eph_(eph), format_(format) {
+    Batch(vorkane_ephemeris* eph, const batch::OutputForm& form) : eph_(eph), form_(form) {
         records_.reserve(flush_size + 2048);
     }
 
-    void start_output(std::FILE* out) { out_ = out; }
+    void start_output(std::FILE* out) {
+        out_ = out;
+        records_ = batch::output_header(form_);
+    }
 
     // The current input line; false when it is reported as bad.
     bool take(batch::InputLines& lines, long line_number) {
@@ -69,8 +72,7 @@ public:
             long double state[66];
             const int status = vorkane_state(eph_, date, state);
             if (status == VORKANE_OK) {
-                if (format_ == batch::Format::raw) batch::append_raw_state(date, state, records_);
-                else batch::append_state_records(date, state, records_);
+                batch::append_date_output(form_, date, state, records_);
                 if (records_.size() >= flush_size) flush();
                 return true;
             }
@@ -105,7 +107,7 @@ private:
     }
 
     vorkane_ephemeris* eph_;
-    batch::Format format_;
+    const batch::OutputForm& form_;
     std::FILE* out_ = nullptr;
     std::string records_;
     bool failed_ = false;
@@ -135,7 +137,7 @@ int run_with_files(const batch::Options& options, vorkane_ephemeris* eph) {
         input_fd = vkrt::os::open_file(options.input, vkrt::os::OpenMode::read_only);
         if (input_fd < 0) return fail("cannot open", options.input, errno);
     }
-    Batch batch(eph, options.format);
+    Batch batch(eph, options.form);
     auto lines = std::make_unique<batch::InputLines>(batch::ByteReader{read_descriptor, &input_fd},
                                                      batch::BeforeRead{Batch::flush_before_read, &batch});
     int status = status_failed;

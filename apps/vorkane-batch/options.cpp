@@ -4,12 +4,17 @@
 
 #include <cstring>
 
+#include "bodies.hpp"
+
 namespace batch {
 
-const char usage_text[] = "usage: vorkane-batch [-d DATA] [-o OUT] [--format text|raw] [INPUT]\n";
+const char usage_text[] =
+    "usage: vorkane-batch [-d DATA] [-o OUT] [--format text|csv|json|raw]\n"
+    "                     [--bodies LIST] [--units au|km] [INPUT]\n";
 
 const char help_text[] =
-    "usage: vorkane-batch [-d DATA] [-o OUT] [--format text|raw] [INPUT]\n"
+    "usage: vorkane-batch [-d DATA] [-o OUT] [--format text|csv|json|raw]\n"
+    "                     [--bodies LIST] [--units au|km] [INPUT]\n"
     "For each date of INPUT, one a line, the 21 records vorkane.out holds after a\n"
     "run of vorkane with that date. A line vorkane would stop at is reported on\n"
     "standard error as \"vorkane-batch: line N: MESSAGE\" and skipped.\n"
@@ -17,9 +22,17 @@ const char help_text[] =
     "  -d DATA      the data file (default 15502650.440)\n"
     "  -o OUT       the output file (default, or -: standard output); never the\n"
     "               input or the data file\n"
-    "  --format F   text: the 1567 bytes of vorkane.out (default); raw: for each\n"
-    "               date 670 bytes, the date then the 66 slots as 10-byte\n"
-    "               little-endian x87 extended reals (see vorkane-batch(1))\n"
+    "  --format F   text: the 1567 bytes of vorkane.out (default); csv: a header,\n"
+    "               then a row per date and body: jd,body,x,y,z,vx,vy,vz; json: an\n"
+    "               object per date and line; raw: for each date the date then the\n"
+    "               66 slots as 10-byte little-endian x87 extended reals (see\n"
+    "               vorkane-batch(1)); csv and json numbers have 21 significant\n"
+    "               digits and read back to the same extended reals\n"
+    "  --bodies L   csv, json, raw: the bodies of the comma-separated list L, in\n"
+    "               its order (mercury venus earth mars jupiter saturn uranus\n"
+    "               neptune pluto moon; default: all)\n"
+    "  --units U    csv, json, raw: au (au and au/day, default) or km (km and\n"
+    "               km/day)\n"
     "  -h, --help   this text\n"
     "  --version    the version\n"
     "status: 0 every line done, 1 some lines reported, 2 wrong usage or a file\n"
@@ -39,14 +52,39 @@ bool take_value(int argc, char** argv, int& i, const char*& value, std::string& 
 }
 
 bool format_named(const char* name, Format& format, std::string& complaint) {
-    if (std::strcmp(name, "text") == 0) {
-        format = Format::text;
-    } else if (std::strcmp(name, "raw") == 0) {
-        format = Format::raw;
+    static const struct {
+        const char* name;
+        Format format;
+    } formats[] = {{"text", Format::text}, {"csv", Format::csv}, {"json", Format::json}, {"raw", Format::raw}};
+    for (const auto& f : formats) {
+        if (std::strcmp(name, f.name) == 0) {
+            format = f.format;
+            return true;
+        }
+    }
+    complaint = std::string("unknown format '") + name + "' (text, csv, json, raw)";
+    return false;
+}
+
+bool units_named(const char* name, Units& units, std::string& complaint) {
+    if (std::strcmp(name, "au") == 0) {
+        units = Units::au;
+    } else if (std::strcmp(name, "km") == 0) {
+        units = Units::km;
     } else {
-        complaint = std::string("unknown format '") + name + "' (text, raw)";
+        complaint = std::string("unknown units '") + name + "' (au, km)";
         return false;
     }
+    return true;
+}
+
+// An option's value, once: false with a complaint for a second use.
+bool first_use(const std::string& option, bool& given, std::string& complaint) {
+    if (given) {
+        complaint = "option " + option + " given twice";
+        return false;
+    }
+    given = true;
     return true;
 }
 
@@ -55,9 +93,11 @@ bool format_named(const char* name, Format& format, std::string& complaint) {
 bool standard_stream(const char* name) { return name == nullptr || std::strcmp(name, "-") == 0; }
 
 Request parse_arguments(int argc, char** argv, Options& options, std::string& complaint) {
+    OutputForm& form = options.form;
     bool data_given = false;
     bool output_given = false;
     bool format_given = false;
+    bool units_given = false;
     bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -67,23 +107,18 @@ Request parse_arguments(int argc, char** argv, Options& options, std::string& co
         if (option && arg == "--") {
             options_ended = true;
         } else if (option && (arg == "-d" || arg == "-o")) {
-            bool& given = arg == "-d" ? data_given : output_given;
-            if (given) {
-                complaint = "option " + arg + " given twice";
+            if (!first_use(arg, arg == "-d" ? data_given : output_given, complaint) ||
+                !take_value(argc, argv, i, arg == "-d" ? options.data : options.output, complaint))
                 return Request::usage_error;
-            }
-            given = true;
-            if (!take_value(argc, argv, i, arg == "-d" ? options.data : options.output, complaint))
+        } else if (option && (arg == "--format" || arg == "--bodies" || arg == "--units")) {
+            const char* value = nullptr;
+            bool& given = arg == "--format" ? format_given : arg == "--units" ? units_given : form.bodies_given;
+            if (!first_use(arg, given, complaint) || !take_value(argc, argv, i, value, complaint))
                 return Request::usage_error;
-        } else if (option && arg == "--format") {
-            const char* name = nullptr;
-            if (format_given) {
-                complaint = "option " + arg + " given twice";
-                return Request::usage_error;
-            }
-            format_given = true;
-            if (!take_value(argc, argv, i, name, complaint) || !format_named(name, options.format, complaint))
-                return Request::usage_error;
+            const bool known = arg == "--format" ? format_named(value, form.format, complaint)
+                               : arg == "--units" ? units_named(value, form.units, complaint)
+                                                  : parse_bodies(value, form.bodies, complaint);
+            if (!known) return Request::usage_error;
         } else if (option) {
             complaint = "unknown option " + arg;
             return Request::usage_error;
@@ -93,6 +128,10 @@ Request parse_arguments(int argc, char** argv, Options& options, std::string& co
         } else {
             options.input = argv[i];
         }
+    }
+    if (form.format == Format::text && (form.bodies_given || units_given)) {
+        complaint = "--bodies and --units apply to csv, json and raw; text is the program's";
+        return Request::usage_error;
     }
     return Request::run;
 }

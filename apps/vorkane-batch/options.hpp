@@ -3,17 +3,15 @@
 
 #include <string>
 
-namespace batch {
+#include "output_form.hpp"
 
-// How each date's state is written: the program's 21 text records, or the
-// raw 10-byte patterns of the date and the 66 slots.
-enum class Format { text, raw };
+namespace batch {
 
 struct Options {
     const char* data = "15502650.440";
     const char* output = nullptr;  // standard output when null or "-"
     const char* input = nullptr;   // standard input when null or "-"
-    Format format = Format::text;
+    OutputForm form;
 };
 
 enum class Request { run, help, version, usage_error };

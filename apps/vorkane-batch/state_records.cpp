@@ -24,9 +24,7 @@ void append_state_records(const long double& date, const long double* state, std
     vkrt::write_records("(3g25.16)", state, 60, program_settings, sink);
 }
 
-namespace {
-
-void append_raw(const long double& x, std::string& out) {
+void append_raw_value(const long double& x, std::string& out) {
     const vkrt::ExtendedBits bits = vkrt::load_extended(x);
     char bytes[vkrt::extended::value_bytes];
     for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>(bits.significand >> (8 * i));
@@ -35,11 +33,9 @@ void append_raw(const long double& x, std::string& out) {
     out.append(bytes, sizeof bytes);
 }
 
-}  // namespace
-
 void append_raw_state(const long double& date, const long double* state, std::string& out) {
-    append_raw(date, out);
-    for (int i = 0; i < 66; ++i) append_raw(state[i], out);
+    append_raw_value(date, out);
+    for (int i = 0; i < 66; ++i) append_raw_value(state[i], out);
 }
 
 }  // namespace batch

@@ -117,7 +117,8 @@ TEST(Batch, EqualsSingleRunsOnTheExcerpts) {
 
 TEST(Batch, UsageErrorsAndAMissingDataFileGiveStatusTwo) {
     ScratchDir dir;
-    const std::string usage = "usage: vorkane-batch [-d DATA] [-o OUT] [--format text|raw] [INPUT]\n";
+    const std::string usage = "usage: vorkane-batch [-d DATA] [-o OUT] [--format text|csv|json|raw]\n"
+                              "                     [--bodies LIST] [--units au|km] [INPUT]\n";
     const struct {
         std::vector<std::string> arguments;
         std::string err;
@@ -128,7 +129,7 @@ TEST(Batch, UsageErrorsAndAMissingDataFileGiveStatusTwo) {
         {{"-o", "a", "-o", "b"}, "vorkane-batch: option -o given twice\n" + usage},
         {{"-d", "a", "-o", "b", "-d", "a"}, "vorkane-batch: option -d given twice\n" + usage},
         {{"--format", "raw", "--format", "raw"}, "vorkane-batch: option --format given twice\n" + usage},
-        {{"--format", "csv2"}, "vorkane-batch: unknown format 'csv2' (text, raw)\n" + usage},
+        {{"--format", "csv2"}, "vorkane-batch: unknown format 'csv2' (text, csv, json, raw)\n" + usage},
         {{"dates"}, "vorkane-batch: cannot open data file '15502650.440': No such file or directory\n"},
     };
     for (const auto& c : cases) {
