@@ -1,11 +1,11 @@
-// vorkane-batch [-d DATA] [-o OUT] [--format text|raw] [INPUT]: for each date
-// of INPUT (standard input by default), one a line, the 1567 bytes vorkane.out
-// holds after a run of the program with that date (or the raw extended reals
-// of the date and its state), all in one process. A line the program would
-// write no output for is reported on standard error as
-// "vorkane-batch: line N: MESSAGE" and skipped; the status is then 1. Usage
-// errors and files that cannot be used give status 2, with the output file
-// untouched when the run could not start.
+// vorkane-batch: for each date of INPUT (standard input by default), one a
+// line, or of a date range, the 1567 bytes vorkane.out holds after a run of
+// the program with that date, or the date's state as csv, json or raw
+// extended reals, all in one process. A date the program would write no
+// output for is reported on standard error as "vorkane-batch: line N:
+// MESSAGE" (or "date N:" in a range) and skipped; the status is then 1.
+// Usage errors and files that cannot be used give status 2, with the output
+// file untouched when the run could not start.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "date_line.hpp"
+#include "date_range.hpp"
 #include "input_lines.hpp"
 #include "options.hpp"
 #include "output_clash.hpp"
@@ -68,20 +69,22 @@ public:
         const bool scanned = batch::read_date(lines, date, message);
         lines.skip_rest();
         if (lines.read_failed() || lines.blank_so_far()) return true;
-        if (scanned) {
-            long double state[66];
-            const int status = vorkane_state(eph_, date, state);
-            if (status == VORKANE_OK) {
-                batch::append_date_output(form_, date, state, records_);
-                if (records_.size() >= flush_size) flush();
-                return true;
-            }
-            message = batch::status_message(status, date, errno);
+        if (scanned) return put(date, "line", line_number);
+        report("line", line_number, message);
+        return false;
+    }
+
+    // The output of one date; false when the date is reported as bad, as
+    // the `what` numbered `number`.
+    bool put(const long double& date, const char* what, uint64_t number) {
+        long double state[66];
+        const int status = vorkane_state(eph_, date, state);
+        if (status == VORKANE_OK) {
+            batch::append_date_output(form_, date, state, records_);
+            if (records_.size() >= flush_size) flush();
+            return true;
         }
-        // Output so far goes first, so that a shared destination keeps the
-        // order of the lines.
-        flush();
-        std::fprintf(stderr, "vorkane-batch: line %ld: %s\n", line_number, message.c_str());
+        report(what, number, batch::status_message(status, date, errno));
         return false;
     }
 
@@ -101,6 +104,14 @@ public:
     int output_error() const { return error_; }
 
 private:
+    void report(const char* what, uint64_t number, const std::string& message) {
+        // Output so far goes first, so that a shared destination keeps the
+        // order of the lines.
+        flush();
+        std::fprintf(stderr, "vorkane-batch: %s %llu: %s\n", what, static_cast<unsigned long long>(number),
+                     message.c_str());
+    }
+
     void fail_with(int error) {
         failed_ = true;
         error_ = error;
@@ -113,6 +124,18 @@ private:
     bool failed_ = false;
     int error_ = 0;
 };
+
+// The dates of --from, --to and --step, numbered from 1 in messages.
+int run_range(const batch::Options& options, Batch& batch) {
+    bool any_bad = false;
+    long double date;
+    for (uint64_t k = 0; batch::range_date(options.range, k, date); ++k) {
+        if (!batch.put(date, "date", k + 1)) any_bad = true;
+        if (batch.output_failed()) return fail("cannot write", output_name(options), batch.output_error());
+    }
+    if (!batch.flush()) return fail("cannot write", output_name(options), batch.output_error());
+    return any_bad ? status_bad_lines : 0;
+}
 
 int run(const batch::Options& options, batch::InputLines& lines, Batch& batch) {
     bool any_bad = false;
@@ -132,8 +155,8 @@ int run(const batch::Options& options, batch::InputLines& lines, Batch& batch) {
 // and the data file; only then is the output created or cut, and the lines
 // run through.
 int run_with_files(const batch::Options& options, vorkane_ephemeris* eph) {
-    int input_fd = 0;
-    if (!batch::standard_stream(options.input)) {
+    int input_fd = options.range_given ? -1 : 0;
+    if (!options.range_given && !batch::standard_stream(options.input)) {
         input_fd = vkrt::os::open_file(options.input, vkrt::os::OpenMode::read_only);
         if (input_fd < 0) return fail("cannot open", options.input, errno);
     }
@@ -141,7 +164,7 @@ int run_with_files(const batch::Options& options, vorkane_ephemeris* eph) {
     auto lines = std::make_unique<batch::InputLines>(batch::ByteReader{read_descriptor, &input_fd},
                                                      batch::BeforeRead{Batch::flush_before_read, &batch});
     int status = status_failed;
-    if (!lines->prime()) {
+    if (!options.range_given && !lines->prime()) {
         status = fail("cannot read", input_name(options), lines->read_error());
     } else if (const std::string clash = batch::output_clash(options, input_fd); !clash.empty()) {
         std::fprintf(stderr, "vorkane-batch: %s\n", clash.c_str());
@@ -151,12 +174,12 @@ int run_with_files(const batch::Options& options, vorkane_ephemeris* eph) {
             status = fail("cannot open", options.output, errno);
         } else {
             batch.start_output(out);
-            status = run(options, *lines, batch);
+            status = options.range_given ? run_range(options, batch) : run(options, *lines, batch);
             if (out != stdout && std::fclose(out) != 0 && status != status_failed)
                 status = fail("cannot write", options.output, errno);
         }
     }
-    if (input_fd != 0) vkrt::os::close_file(input_fd);
+    if (input_fd > 0) vkrt::os::close_file(input_fd);
     return status;
 }
 

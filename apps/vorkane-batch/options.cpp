@@ -5,16 +5,20 @@
 #include <cstring>
 
 #include "bodies.hpp"
+#include "calendar_date.hpp"
+#include "date_line.hpp"
 
 namespace batch {
 
 const char usage_text[] =
     "usage: vorkane-batch [-d DATA] [-o OUT] [--format text|csv|json|raw]\n"
-    "                     [--bodies LIST] [--units au|km] [INPUT]\n";
+    "                     [--bodies LIST] [--units au|km]\n"
+    "                     [INPUT | --from DATE --to DATE --step DAYS]\n";
 
 const char help_text[] =
     "usage: vorkane-batch [-d DATA] [-o OUT] [--format text|csv|json|raw]\n"
-    "                     [--bodies LIST] [--units au|km] [INPUT]\n"
+    "                     [--bodies LIST] [--units au|km]\n"
+    "                     [INPUT | --from DATE --to DATE --step DAYS]\n"
     "For each date of INPUT, one a line, the 21 records vorkane.out holds after a\n"
     "run of vorkane with that date. A line vorkane would stop at is reported on\n"
     "standard error as \"vorkane-batch: line N: MESSAGE\" and skipped.\n"
@@ -33,6 +37,12 @@ const char help_text[] =
     "               neptune pluto moon; default: all)\n"
     "  --units U    csv, json, raw: au (au and au/day, default) or km (km and\n"
     "               km/day)\n"
+    "  --from DATE, --to DATE, --step DAYS\n"
+    "               instead of INPUT, the dates from + k * step for k = 0, 1, ...\n"
+    "               up to TO and with it; DAYS may be negative\n"
+    "  A date, on a line of INPUT or in these options, is a Julian date (TDB) or\n"
+    "  a calendar date YYYY-MM-DD[Thh:mm[:ss[.fffffffff]]] on the TDB scale, in\n"
+    "  the proleptic Gregorian calendar.\n"
     "  -h, --help   this text\n"
     "  --version    the version\n"
     "status: 0 every line done, 1 some lines reported, 2 wrong usage or a file\n"
@@ -88,6 +98,24 @@ bool first_use(const std::string& option, bool& given, std::string& complaint) {
     return true;
 }
 
+// --from, --to and --step: all three or none, no INPUT with them, finite
+// dates, and a step that leads from `from` to `to`.
+bool range_checked(const Options& options, int range_options, std::string& complaint) {
+    if (range_options == 0) return true;
+    const DateRange& r = options.range;
+    if (range_options != 3) {
+        complaint = "--from, --to and --step go together";
+    } else if (options.input != nullptr) {
+        complaint = "an INPUT and a date range together";
+    } else if (r.step == 0 || r.step != r.step || r.from - r.from != 0 || r.to - r.to != 0 ||
+               r.step - r.step != 0) {
+        complaint = "the date range needs finite dates and a step that is not zero";
+    } else if ((r.to - r.from) / r.step < 0) {
+        complaint = "the step leads away from --to";
+    }
+    return complaint.empty();
+}
+
 }  // namespace
 
 bool standard_stream(const char* name) { return name == nullptr || std::strcmp(name, "-") == 0; }
@@ -98,6 +126,9 @@ Request parse_arguments(int argc, char** argv, Options& options, std::string& co
     bool output_given = false;
     bool format_given = false;
     bool units_given = false;
+    bool from_given = false;
+    bool to_given = false;
+    bool step_given = false;
     bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -119,6 +150,18 @@ Request parse_arguments(int argc, char** argv, Options& options, std::string& co
                                : arg == "--units" ? units_named(value, form.units, complaint)
                                                   : parse_bodies(value, form.bodies, complaint);
             if (!known) return Request::usage_error;
+        } else if (option && (arg == "--from" || arg == "--to" || arg == "--step")) {
+            const char* value = nullptr;
+            bool& given = arg == "--from" ? from_given : arg == "--to" ? to_given : step_given;
+            long double& date = arg == "--from" ? options.range.from : arg == "--to" ? options.range.to
+                                                                                     : options.range.step;
+            if (!first_use(arg, given, complaint) || !take_value(argc, argv, i, value, complaint))
+                return Request::usage_error;
+            if (arg == "--step" && looks_like_calendar_date(value)) {
+                complaint = std::string("bad step '") + value + "': a number of days";
+                return Request::usage_error;
+            }
+            if (!date_from_text(value, date, complaint)) return Request::usage_error;
         } else if (option) {
             complaint = "unknown option " + arg;
             return Request::usage_error;
@@ -129,6 +172,9 @@ Request parse_arguments(int argc, char** argv, Options& options, std::string& co
             options.input = argv[i];
         }
     }
+    const int range_options = (from_given ? 1 : 0) + (to_given ? 1 : 0) + (step_given ? 1 : 0);
+    if (!range_checked(options, range_options, complaint)) return Request::usage_error;
+    options.range_given = range_options == 3;
     if (form.format == Format::text && (form.bodies_given || units_given)) {
         complaint = "--bodies and --units apply to csv, json and raw; text is the program's";
         return Request::usage_error;

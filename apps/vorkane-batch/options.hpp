@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "date_range.hpp"
 #include "output_form.hpp"
 
 namespace batch {
@@ -12,6 +13,8 @@ struct Options {
     const char* output = nullptr;  // standard output when null or "-"
     const char* input = nullptr;   // standard input when null or "-"
     OutputForm form;
+    bool range_given = false;  // the dates of --from, --to and --step instead of an input
+    DateRange range;
 };
 
 enum class Request { run, help, version, usage_error };

@@ -118,7 +118,8 @@ TEST(Batch, EqualsSingleRunsOnTheExcerpts) {
 TEST(Batch, UsageErrorsAndAMissingDataFileGiveStatusTwo) {
     ScratchDir dir;
     const std::string usage = "usage: vorkane-batch [-d DATA] [-o OUT] [--format text|csv|json|raw]\n"
-                              "                     [--bodies LIST] [--units au|km] [INPUT]\n";
+                              "                     [--bodies LIST] [--units au|km]\n"
+                              "                     [INPUT | --from DATE --to DATE --step DAYS]\n";
     const struct {
         std::vector<std::string> arguments;
         std::string err;
