@@ -2,6 +2,7 @@
 #include "exact_number.hpp"
 
 #include <cstdint>
+#include <cstring>
 
 #include "textio/decimal_digits.hpp"
 #include "textio/extended_format.hpp"
@@ -15,25 +16,32 @@ struct Digits {
     int exponent;  // the value is 0.text * 10^exponent
 };
 
-// Writes `count` decimal digits of n, leading zeros included.
+constexpr char digit_pairs[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+
+// Writes `count` decimal digits of n, leading zeros included, two at a time.
 void put_digits(uint64_t n, char* to, int count) {
-    for (int i = count - 1; i >= 0; --i) {
-        to[i] = static_cast<char>('0' + n % 10);
-        n /= 10;
+    int i = count;
+    for (; i >= 2; i -= 2) {
+        std::memcpy(to + i - 2, digit_pairs + 2 * (n % 100), 2);
+        n /= 100;
     }
+    if (i == 1) to[0] = static_cast<char>('0' + n % 10);
 }
 
-// The 21 digits of a finite, non-zero magnitude. Below 10^21 < 2^70, the
-// digits split into 11 and 10 with a shift and a 64-bit division:
-// floor(d / 10^10) = floor(floor(d / 2^10) / 5^10).
+// The 21 digits of a finite, non-zero magnitude. Below 10^21 < 2^70, they
+// split into three groups of seven, written side by side: floor(d / 10^14)
+// = floor(floor(d / 2^14) / 5^14), and the rest fits in 64 bits.
 Digits digits_of(const vkrt::ExtendedBits& bits) {
     const vkrt::BinaryValue value{bits.significand, vkrt::lsb_exponent(bits.biased_exponent())};
     const vkrt::WideSignificantDigits rounded = vkrt::round_to_wide_significant(value, exact_digits);
-    const uint64_t high = static_cast<uint64_t>(rounded.digits >> 10) / 9765625u;
-    const uint64_t low = static_cast<uint64_t>(rounded.digits - static_cast<unsigned __int128>(high) * 10000000000u);
+    const uint64_t high = static_cast<uint64_t>(rounded.digits >> 14) / 6103515625u;
+    const auto rest = static_cast<uint64_t>(rounded.digits - static_cast<unsigned __int128>(high) * 100000000000000u);
     Digits d{};
-    put_digits(high, d.text, 11);
-    put_digits(low, d.text + 11, 10);
+    put_digits(high, d.text, 7);
+    put_digits(rest / 10000000, d.text + 7, 7);
+    put_digits(rest % 10000000, d.text + 14, 7);
     d.exponent = rounded.exponent;
     return d;
 }
@@ -58,14 +66,14 @@ bool append_special(const vkrt::ExtendedBits& bits, std::string& out, const char
     return false;
 }
 
-void append_exponent(int exponent, std::string& out) {
-    out += 'e';
-    out += exponent < 0 ? '-' : '+';
-    const int magnitude = exponent < 0 ? -exponent : exponent;
-    char text[8];
-    int n = 0;
-    for (int rest = magnitude; rest != 0 || n < 2; rest /= 10) text[n++] = static_cast<char>('0' + rest % 10);
-    while (n > 0) out += text[--n];
+// "e+XX": at least two digits; the end of what was written.
+char* put_exponent(int exponent, char* to) {
+    *to++ = 'e';
+    *to++ = exponent < 0 ? '-' : '+';
+    const auto magnitude = static_cast<uint64_t>(exponent < 0 ? -exponent : exponent);
+    const int count = magnitude < 100 ? 2 : magnitude < 1000 ? 3 : magnitude < 10000 ? 4 : 5;
+    put_digits(magnitude, to, count);
+    return to + count;
 }
 
 }  // namespace
@@ -74,11 +82,16 @@ void append_scientific(long double x, std::string& out, const char* non_finite) 
     const vkrt::ExtendedBits bits = vkrt::load_extended(x);
     if (append_special(bits, out, non_finite)) return;
     const Digits d = digits_of(bits);
-    if (bits.negative()) out += '-';
-    out += d.text[0];
-    out += '.';
-    out.append(d.text + 1, exact_digits - 1);
-    append_exponent(d.exponent - 1, out);
+    // "-d." 20 digits "e-" and at most five exponent digits.
+    char text[32];
+    char* to = text;
+    if (bits.negative()) *to++ = '-';
+    *to++ = d.text[0];
+    *to++ = '.';
+    std::memcpy(to, d.text + 1, exact_digits - 1);
+    to += exact_digits - 1;
+    to = put_exponent(d.exponent - 1, to);
+    out.append(text, static_cast<size_t>(to - text));
 }
 
 void append_positional(long double x, std::string& out, const char* non_finite) {

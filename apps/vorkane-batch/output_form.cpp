@@ -1,6 +1,8 @@
 // The output of a date in each format.
 #include "output_form.hpp"
 
+#include <iterator>
+
 #include "bodies.hpp"
 #include "ephemeris/constants.hpp"
 #include "exact_number.hpp"
@@ -18,12 +20,12 @@ void body_values(const OutputForm& form, const long double* state, int body, lon
     }
 }
 
-void append_csv(const OutputForm& form, const long double& date, const long double* state, int body,
+// A row; `date` is the date's text and a comma.
+void append_csv(const OutputForm& form, const std::string& date, const long double* state, int body,
                 std::string& out) {
     long double values[6];
     body_values(form, state, body, values);
-    append_positional(date, out);
-    out += ',';
+    out += date;
     out += body_names[body];
     for (const long double x : values) {
         out += ',';
@@ -55,11 +57,17 @@ void append_raw(const OutputForm& form, const long double& date, const long doub
         append_raw_state(date, state, out);
         return;
     }
-    append_raw_value(date, out);
+    const size_t bodies = form.bodies_given ? form.bodies.size() : std::size(raw_bodies);
+    char* to = grow(out, 1 + 6 * bodies);
+    write_raw_value(date, to);
+    to += 10;
     const auto each_body = [&](int body) {
         long double values[6];
         body_values(form, state, body, values);
-        for (const long double x : values) append_raw_value(x, out);
+        for (const long double x : values) {
+            write_raw_value(x, to);
+            to += 10;
+        }
     };
     if (form.bodies_given) {
         for (const int body : form.bodies) each_body(body);
@@ -83,9 +91,13 @@ void append_date_output(const OutputForm& form, const long double& date, const l
     case Format::raw:
         append_raw(form, date, state, out);
         return;
-    case Format::csv:
-        for (const int body : form.bodies) append_csv(form, date, state, body, out);
+    case Format::csv: {
+        std::string date_text;
+        append_positional(date, date_text);
+        date_text += ',';
+        for (const int body : form.bodies) append_csv(form, date_text, state, body, out);
         return;
+    }
     case Format::json:
         out += "{\"jd\":";
         append_positional(date, out, "null");
