@@ -14,13 +14,14 @@
 
 #include "date_line.hpp"
 #include "date_range.hpp"
+#include "date_sink.hpp"
 #include "input_lines.hpp"
 #include "options.hpp"
 #include "output_clash.hpp"
 #include "platform/files.hpp"
 #include "platform/process.hpp"
 #include "output_form.hpp"
-#include "status_message.hpp"
+#include "parallel_sink.hpp"
 #include "vorkane.h"
 
 #ifndef VORKANE_VERSION
@@ -31,8 +32,6 @@ namespace {
 
 constexpr int status_bad_lines = 1;
 constexpr int status_failed = 2;
-// Output is handed on in blocks of about this size while input flows.
-constexpr size_t flush_size = 1 << 16;
 
 int fail(const char* what, const char* name, int error) {
     std::fprintf(stderr, "vorkane-batch: %s '%s': %s\n", what, name, std::strerror(error));
@@ -51,104 +50,71 @@ int64_t read_descriptor(void* context, char* into, size_t n) {
     return vkrt::os::read_next(*static_cast<int*>(context), into, n);
 }
 
-class Batch {
-public:
-    Batch(vorkane_ephemeris* eph, const batch::OutputForm& form) : eph_(eph), form_(form) {
-        records_.reserve(flush_size + 2048);
-    }
+// Where the input's reads ask for what is ready to be written first: every
+// read with one thread (a co-process gets each answer at once), and with
+// several only reads that may wait (not those of a regular file), so that
+// the threads need not stop at every block of a file.
+struct BeforeReads {
+    batch::DateSink* sink = nullptr;
+    bool every_read = true;
 
-    void start_output(std::FILE* out) {
-        out_ = out;
-        records_ = batch::output_header(form_);
+    static void call(void* context) {
+        const auto* self = static_cast<BeforeReads*>(context);
+        if (self->sink != nullptr && self->every_read) self->sink->sync();
     }
+};
 
-    // The current input line; false when it is reported as bad.
-    bool take(batch::InputLines& lines, long line_number) {
+int finished(const batch::Options& options, batch::DateSink& sink) {
+    if (!sink.finish()) return fail("cannot write", output_name(options), sink.output_error());
+    return sink.any_bad() ? status_bad_lines : 0;
+}
+
+// The dates of --from, --to and --step, numbered from 1 in messages.
+int run_range(const batch::Options& options, batch::DateSink& sink) {
+    long double date;
+    for (uint64_t k = 0; batch::range_date(options.range, k, date); ++k) {
+        sink.put(date, k + 1);
+        if (sink.output_failed()) return fail("cannot write", output_name(options), sink.output_error());
+    }
+    return finished(options, sink);
+}
+
+int run_lines(const batch::Options& options, batch::InputLines& lines, batch::DateSink& sink) {
+    for (uint64_t line_number = 1; lines.next_line(); ++line_number) {
         long double date;
         std::string message;
         const bool scanned = batch::read_date(lines, date, message);
         lines.skip_rest();
-        if (lines.read_failed() || lines.blank_so_far()) return true;
-        if (scanned) return put(date, "line", line_number);
-        report("line", line_number, message);
-        return false;
-    }
-
-    // The output of one date; false when the date is reported as bad, as
-    // the `what` numbered `number`.
-    bool put(const long double& date, const char* what, uint64_t number) {
-        long double state[66];
-        const int status = vorkane_state(eph_, date, state);
-        if (status == VORKANE_OK) {
-            batch::append_date_output(form_, date, state, records_);
-            if (records_.size() >= flush_size) flush();
-            return true;
-        }
-        report(what, number, batch::status_message(status, date, errno));
-        return false;
-    }
-
-    // Hands the records on; false (with errno) once the output has failed.
-    bool flush() {
-        if (out_ == nullptr || failed_) return !failed_;
-        if (!records_.empty() && std::fwrite(records_.data(), 1, records_.size(), out_) != records_.size())
-            fail_with(errno);
-        records_.clear();
-        if (!failed_ && std::fflush(out_) != 0) fail_with(errno);
-        return !failed_;
-    }
-
-    static void flush_before_read(void* batch) { static_cast<Batch*>(batch)->flush(); }
-
-    bool output_failed() const { return failed_; }
-    int output_error() const { return error_; }
-
-private:
-    void report(const char* what, uint64_t number, const std::string& message) {
-        // Output so far goes first, so that a shared destination keeps the
-        // order of the lines.
-        flush();
-        std::fprintf(stderr, "vorkane-batch: %s %llu: %s\n", what, static_cast<unsigned long long>(number),
-                     message.c_str());
-    }
-
-    void fail_with(int error) {
-        failed_ = true;
-        error_ = error;
-    }
-
-    vorkane_ephemeris* eph_;
-    const batch::OutputForm& form_;
-    std::FILE* out_ = nullptr;
-    std::string records_;
-    bool failed_ = false;
-    int error_ = 0;
-};
-
-// The dates of --from, --to and --step, numbered from 1 in messages.
-int run_range(const batch::Options& options, Batch& batch) {
-    bool any_bad = false;
-    long double date;
-    for (uint64_t k = 0; batch::range_date(options.range, k, date); ++k) {
-        if (!batch.put(date, "date", k + 1)) any_bad = true;
-        if (batch.output_failed()) return fail("cannot write", output_name(options), batch.output_error());
-    }
-    if (!batch.flush()) return fail("cannot write", output_name(options), batch.output_error());
-    return any_bad ? status_bad_lines : 0;
-}
-
-int run(const batch::Options& options, batch::InputLines& lines, Batch& batch) {
-    bool any_bad = false;
-    for (long line_number = 1; lines.next_line(); ++line_number) {
-        if (!batch.take(lines, line_number)) any_bad = true;
-        if (batch.output_failed()) return fail("cannot write", output_name(options), batch.output_error());
+        if (lines.read_failed() || lines.blank_so_far()) continue;
+        if (scanned) sink.put(date, line_number);
+        else sink.bad(line_number, message);
+        if (sink.output_failed()) return fail("cannot write", output_name(options), sink.output_error());
     }
     if (lines.read_failed()) {
-        batch.flush();
+        sink.finish();
         return fail("cannot read", input_name(options), lines.read_error());
     }
-    if (!batch.flush()) return fail("cannot write", output_name(options), batch.output_error());
-    return any_bad ? status_bad_lines : 0;
+    return finished(options, sink);
+}
+
+// The run on the threads asked for, each with its own library handle (the
+// one given serves a single thread).
+int run(const batch::Options& options, vorkane_ephemeris* eph, batch::InputLines* lines, BeforeReads& before,
+        std::FILE* out) {
+    const char* what = lines != nullptr ? "line" : "date";
+    std::unique_ptr<batch::DateSink> sink;
+    if (options.threads <= 1) {
+        sink = std::make_unique<batch::SequentialSink>(eph, options.form, out, what);
+    } else {
+        auto parallel = std::make_unique<batch::ParallelSink>(options.form, out, what);
+        if (const int error = parallel->start(options.data, options.threads); error != 0)
+            return fail("cannot open data file", options.data, error);
+        sink = std::move(parallel);
+    }
+    before.sink = sink.get();
+    const int status = lines != nullptr ? run_lines(options, *lines, *sink) : run_range(options, *sink);
+    before.sink = nullptr;
+    return status;
 }
 
 // Opens the input, reads its first bytes and checks the output against it
@@ -160,9 +126,10 @@ int run_with_files(const batch::Options& options, vorkane_ephemeris* eph) {
         input_fd = vkrt::os::open_file(options.input, vkrt::os::OpenMode::read_only);
         if (input_fd < 0) return fail("cannot open", options.input, errno);
     }
-    Batch batch(eph, options.form);
+    BeforeReads before;
+    before.every_read = options.threads <= 1 || !vkrt::os::regular_file(input_fd);
     auto lines = std::make_unique<batch::InputLines>(batch::ByteReader{read_descriptor, &input_fd},
-                                                     batch::BeforeRead{Batch::flush_before_read, &batch});
+                                                     batch::BeforeRead{BeforeReads::call, &before});
     int status = status_failed;
     if (!options.range_given && !lines->prime()) {
         status = fail("cannot read", input_name(options), lines->read_error());
@@ -173,8 +140,7 @@ int run_with_files(const batch::Options& options, vorkane_ephemeris* eph) {
         if (out == nullptr) {
             status = fail("cannot open", options.output, errno);
         } else {
-            batch.start_output(out);
-            status = options.range_given ? run_range(options, batch) : run(options, *lines, batch);
+            status = run(options, eph, options.range_given ? nullptr : lines.get(), before, out);
             if (out != stdout && std::fclose(out) != 0 && status != status_failed)
                 status = fail("cannot write", options.output, errno);
         }

@@ -3,6 +3,7 @@
 #include "options.hpp"
 
 #include <cstring>
+#include <thread>
 
 #include "bodies.hpp"
 #include "calendar_date.hpp"
@@ -12,12 +13,12 @@ namespace batch {
 
 const char usage_text[] =
     "usage: vorkane-batch [-d DATA] [-o OUT] [--format text|csv|json|raw]\n"
-    "                     [--bodies LIST] [--units au|km]\n"
+    "                     [--bodies LIST] [--units au|km] [-j N]\n"
     "                     [INPUT | --from DATE --to DATE --step DAYS]\n";
 
 const char help_text[] =
     "usage: vorkane-batch [-d DATA] [-o OUT] [--format text|csv|json|raw]\n"
-    "                     [--bodies LIST] [--units au|km]\n"
+    "                     [--bodies LIST] [--units au|km] [-j N]\n"
     "                     [INPUT | --from DATE --to DATE --step DAYS]\n"
     "For each date of INPUT, one a line, the 21 records vorkane.out holds after a\n"
     "run of vorkane with that date. A line vorkane would stop at is reported on\n"
@@ -43,6 +44,8 @@ const char help_text[] =
     "  A date, on a line of INPUT or in these options, is a Julian date (TDB) or\n"
     "  a calendar date YYYY-MM-DD[Thh:mm[:ss[.fffffffff]]] on the TDB scale, in\n"
     "  the proleptic Gregorian calendar.\n"
+    "  -j N         evaluate and edit on N threads (default: the processors\n"
+    "               available); the output is the same for every N\n"
     "  -h, --help   this text\n"
     "  --version    the version\n"
     "status: 0 every line done, 1 some lines reported, 2 wrong usage or a file\n"
@@ -98,6 +101,26 @@ bool first_use(const std::string& option, bool& given, std::string& complaint) {
     return true;
 }
 
+// The most threads -j takes.
+constexpr unsigned most_threads = 256;
+
+bool threads_named(const char* text, unsigned& threads, std::string& complaint) {
+    unsigned n = 0;
+    for (const char* c = text; *c != '\0' && n <= most_threads; ++c) {
+        if (*c < '0' || *c > '9') {
+            n = 0;
+            break;
+        }
+        n = n * 10 + static_cast<unsigned>(*c - '0');
+    }
+    if (n < 1 || n > most_threads) {
+        complaint = std::string("bad thread count '") + text + "' (1 to 256)";
+        return false;
+    }
+    threads = n;
+    return true;
+}
+
 // --from, --to and --step: all three or none, no INPUT with them, finite
 // dates, and a step that leads from `from` to `to`.
 bool range_checked(const Options& options, int range_options, std::string& complaint) {
@@ -129,6 +152,7 @@ Request parse_arguments(int argc, char** argv, Options& options, std::string& co
     bool from_given = false;
     bool to_given = false;
     bool step_given = false;
+    bool threads_given = false;
     bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -162,6 +186,11 @@ Request parse_arguments(int argc, char** argv, Options& options, std::string& co
                 return Request::usage_error;
             }
             if (!date_from_text(value, date, complaint)) return Request::usage_error;
+        } else if (option && arg == "-j") {
+            const char* value = nullptr;
+            if (!first_use(arg, threads_given, complaint) || !take_value(argc, argv, i, value, complaint) ||
+                !threads_named(value, options.threads, complaint))
+                return Request::usage_error;
         } else if (option) {
             complaint = "unknown option " + arg;
             return Request::usage_error;
@@ -175,6 +204,10 @@ Request parse_arguments(int argc, char** argv, Options& options, std::string& co
     const int range_options = (from_given ? 1 : 0) + (to_given ? 1 : 0) + (step_given ? 1 : 0);
     if (!range_checked(options, range_options, complaint)) return Request::usage_error;
     options.range_given = range_options == 3;
+    if (!threads_given) {
+        const unsigned available = std::thread::hardware_concurrency();
+        options.threads = available == 0 ? 1 : available > most_threads ? most_threads : available;
+    }
     if (form.format == Format::text && (form.bodies_given || units_given)) {
         complaint = "--bodies and --units apply to csv, json and raw; text is the program's";
         return Request::usage_error;

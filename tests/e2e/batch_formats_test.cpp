@@ -1,7 +1,7 @@
 // The csv and json forms of vorkane-batch read back, by exact big-integer
 // arithmetic independent of the program's editor, to the raw form's 10-byte
 // values (which the raw test ties to the text form); bodies, units and the
-// layout of each form.
+// layout of each form; the same bytes on any number of threads.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -205,6 +205,59 @@ TEST(BatchFormats, BodiesAndUnits) {
         const std::string first = "vorkane-batch: " + w.complaint + "\nusage: vorkane-batch ";
         EXPECT_EQ(result.err.substr(0, first.size()), first);
         EXPECT_EQ(result.out, "");
+    }
+}
+
+
+// -j N writes what -j 1 writes, byte for byte, on standard output and
+// standard error, with bad lines and failing dates mixed in at chunk edges,
+// in every format and for a range; the status is the same.
+TEST(BatchThreads, EveryThreadCountWritesWhatOneThreadWrites) {
+    ScratchDir dir;
+    testing_support::RecordFile file(dir.file("15502650.440"), 5140);
+    std::mt19937_64 random(33);
+    std::uniform_real_distribution<double> coefficient(-1e9, 1e9);
+    for (const int n : {5137, 5138}) {
+        testing_support::Record record = testing_support::grid_record(n);
+        for (int i = 2; i < 1138; ++i) record[i] = coefficient(random);
+        file.put(n, record);
+    }
+    std::string lines;
+    for (int i = 0; i < 3000; ++i) {
+        std::ostringstream date;
+        date.precision(17);
+        date << 2451536.5 + 64.0 * std::ldexp(static_cast<double>(random() >> 11), -53) << "\n";
+        lines += date.str();
+        if (i % 511 == 0) lines += "bad\n\n2451700.5\n2000-02-30\n";
+        if (i % 700 == 3) lines += "2000-01-01T06:00:00.25\n";
+    }
+    lines += "2451545.0";  // no line feed at the end
+    dir.write("dates", lines);
+    for (const char* format : {"text", "raw", "csv", "json"}) {
+        const RunResult one = run_batch(dir.path(), {"-j", "1", "--format", format, "dates"});
+        EXPECT_EQ(one.exit_status, 1);
+        EXPECT_NE(one.err, "");
+        for (const char* threads : {"2", "3", "8"}) {
+            const RunResult many = run_batch(dir.path(), {"-j", threads, "--format", format, "dates"});
+            EXPECT_EQ(many.exit_status, one.exit_status) << format << " -j " << threads;
+            EXPECT_TRUE(many.out == one.out) << format << " -j " << threads;
+            EXPECT_EQ(many.err, one.err) << format << " -j " << threads;
+        }
+    }
+    const std::vector<std::string> range = {"--format", "csv", "--from", "2451536.5", "--to", "2451610",
+                                            "--step", "0.0625"};
+    std::vector<std::string> one_thread = range, two_threads = range;
+    one_thread.insert(one_thread.end(), {"-j", "1"});
+    two_threads.insert(two_threads.end(), {"-j", "2"});
+    const RunResult one = run_batch(dir.path(), one_thread);
+    const RunResult two = run_batch(dir.path(), two_threads);
+    EXPECT_EQ(one.exit_status, 1);  // records past 5138 are missing
+    EXPECT_TRUE(two.out == one.out);
+    EXPECT_EQ(two.err, one.err);
+    for (const char* wrong : {"0", "x", "257", ""}) {
+        const RunResult result = run_batch(dir.path(), {"-j", wrong, "dates"});
+        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_EQ(result.err.rfind(std::string("vorkane-batch: bad thread count '") + wrong + "' (1 to 256)\n", 0), 0u);
     }
 }
 
