@@ -98,7 +98,8 @@ int run_lines(const batch::Options& options, batch::InputLines& lines, batch::Da
 }
 
 // The run on the threads asked for, each with its own library handle (the
-// one given serves a single thread).
+// one given serves a single thread, and the run when the threads cannot be
+// had).
 int run(const batch::Options& options, vorkane_ephemeris* eph, batch::InputLines* lines, BeforeReads& before,
         std::FILE* out) {
     const char* what = lines != nullptr ? "line" : "date";
@@ -106,10 +107,11 @@ int run(const batch::Options& options, vorkane_ephemeris* eph, batch::InputLines
     if (options.threads <= 1) {
         sink = std::make_unique<batch::SequentialSink>(eph, options.form, out, what);
     } else {
+        // Without its threads or their handles the run goes on, on this
+        // thread alone.
         auto parallel = std::make_unique<batch::ParallelSink>(options.form, out, what);
-        if (const int error = parallel->start(options.data, options.threads); error != 0)
-            return fail("cannot open data file", options.data, error);
-        sink = std::move(parallel);
+        if (parallel->start(options.data, options.threads) == 0) sink = std::move(parallel);
+        else sink = std::make_unique<batch::SequentialSink>(eph, options.form, out, what);
     }
     before.sink = sink.get();
     const int status = lines != nullptr ? run_lines(options, *lines, *sink) : run_range(options, *sink);

@@ -2,6 +2,9 @@
 // the chunks' output in order; the workers evaluate and edit whole chunks.
 #include "parallel_sink.hpp"
 
+#include <cerrno>
+#include <system_error>
+
 namespace batch {
 
 ParallelSink::ParallelSink(const OutputForm& form, std::FILE* out, const char* what)
@@ -27,7 +30,16 @@ int ParallelSink::start(const char* data, unsigned threads) {
     }
     // Enough chunks ahead to keep every thread busy while the oldest is written.
     most_in_flight_ = 2 * static_cast<size_t>(threads) + 2;
-    for (vorkane_ephemeris* eph : handles_) threads_.emplace_back([this, eph] { work(eph); });
+    // A thread that cannot be made (no memory for its stack) leaves the
+    // work to those that could; with none, the run cannot go on this way.
+    for (vorkane_ephemeris* eph : handles_) {
+        try {
+            threads_.emplace_back([this, eph] { work(eph); });
+        } catch (const std::system_error& e) {
+            if (threads_.empty()) return e.code().value() != 0 ? e.code().value() : EAGAIN;
+            break;
+        }
+    }
     return 0;
 }
 

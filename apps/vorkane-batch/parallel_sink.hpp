@@ -27,7 +27,7 @@ public:
     ParallelSink& operator=(const ParallelSink&) = delete;
 
     // Opens a handle on `data` per thread and starts the threads; an errno
-    // value when a handle cannot be opened.
+    // value when a handle cannot be opened or no thread can be started.
     int start(const char* data, unsigned threads);
 
     void put(const long double& date, uint64_t number) override;
