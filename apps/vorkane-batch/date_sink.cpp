@@ -23,6 +23,7 @@ bool Output::flush() {
 
 void Output::report(uint64_t number, const std::string& message) {
     flush();
+    if (progress_ != nullptr) progress_->clear();
     std::fprintf(stderr, "vorkane-batch: %s %llu: %s\n", what_, static_cast<unsigned long long>(number),
                  message.c_str());
 }

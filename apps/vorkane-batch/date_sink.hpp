@@ -7,6 +7,7 @@
 #include <string>
 
 #include "output_form.hpp"
+#include "progress.hpp"
 #include "vorkane.h"
 
 namespace batch {
@@ -17,8 +18,12 @@ public:
     // Output is handed on in blocks of about this size while input flows.
     static constexpr size_t flush_size = 1 << 16;
 
-    // `what` names a date in messages: "line" or "date".
-    Output(std::FILE* out, const char* what) : out_(out), what_(what) { records_.reserve(flush_size + 4096); }
+    // `what` names a date in messages: "line" or "date". The progress line,
+    // when there is one, is erased before a message.
+    Output(std::FILE* out, const char* what, Progress* progress)
+        : out_(out), what_(what), progress_(progress) {
+        records_.reserve(flush_size + 4096);
+    }
 
     std::string& records() { return records_; }
     void flush_when_full() {
@@ -38,6 +43,7 @@ public:
 private:
     std::FILE* out_;
     const char* what_;
+    Progress* progress_;
     std::string records_;
     bool failed_ = false;
     int error_ = 0;
@@ -67,8 +73,9 @@ public:
 // One date after the other on the calling thread, with `eph`.
 class SequentialSink final : public DateSink {
 public:
-    SequentialSink(vorkane_ephemeris* eph, const OutputForm& form, std::FILE* out, const char* what)
-        : eph_(eph), form_(form), output_(out, what) {
+    SequentialSink(vorkane_ephemeris* eph, const OutputForm& form, std::FILE* out, const char* what,
+                   Progress* progress)
+        : eph_(eph), form_(form), output_(out, what, progress) {
         output_.records() = output_header(form);
     }
     void put(const long double& date, uint64_t number) override;

@@ -70,17 +70,20 @@ int finished(const batch::Options& options, batch::DateSink& sink) {
 }
 
 // The dates of --from, --to and --step, numbered from 1 in messages.
-int run_range(const batch::Options& options, batch::DateSink& sink) {
+int run_range(const batch::Options& options, batch::DateSink& sink, batch::Progress& progress) {
     long double date;
     for (uint64_t k = 0; batch::range_date(options.range, k, date); ++k) {
         sink.put(date, k + 1);
+        progress.update(k + 1, k + 1);
         if (sink.output_failed()) return fail("cannot write", output_name(options), sink.output_error());
     }
     return finished(options, sink);
 }
 
-int run_lines(const batch::Options& options, batch::InputLines& lines, batch::DateSink& sink) {
+int run_lines(const batch::Options& options, batch::InputLines& lines, batch::DateSink& sink,
+              batch::Progress& progress) {
     for (uint64_t line_number = 1; lines.next_line(); ++line_number) {
+        progress.update(lines.bytes_read(), line_number - 1);
         long double date;
         std::string message;
         const bool scanned = batch::read_date(lines, date, message);
@@ -101,22 +104,35 @@ int run_lines(const batch::Options& options, batch::InputLines& lines, batch::Da
 // one given serves a single thread, and the run when the threads cannot be
 // had).
 int run(const batch::Options& options, vorkane_ephemeris* eph, batch::InputLines* lines, BeforeReads& before,
-        std::FILE* out) {
+        std::FILE* out, uint64_t work) {
+    batch::Progress progress(!options.quiet, work);
     const char* what = lines != nullptr ? "line" : "date";
     std::unique_ptr<batch::DateSink> sink;
     if (options.threads <= 1) {
-        sink = std::make_unique<batch::SequentialSink>(eph, options.form, out, what);
+        sink = std::make_unique<batch::SequentialSink>(eph, options.form, out, what, &progress);
     } else {
         // Without its threads or their handles the run goes on, on this
         // thread alone.
-        auto parallel = std::make_unique<batch::ParallelSink>(options.form, out, what);
+        auto parallel = std::make_unique<batch::ParallelSink>(options.form, out, what, &progress);
         if (parallel->start(options.data, options.threads) == 0) sink = std::move(parallel);
-        else sink = std::make_unique<batch::SequentialSink>(eph, options.form, out, what);
+        else sink = std::make_unique<batch::SequentialSink>(eph, options.form, out, what, &progress);
     }
     before.sink = sink.get();
-    const int status = lines != nullptr ? run_lines(options, *lines, *sink) : run_range(options, *sink);
+    const int status =
+        lines != nullptr ? run_lines(options, *lines, *sink, progress) : run_range(options, *sink, progress);
     before.sink = nullptr;
+    progress.clear();
     return status;
+}
+
+// The amount of work, for the progress line: the dates of a range, or the
+// bytes of an input that is a regular file; 0 when it is not known.
+uint64_t known_work(const batch::Options& options, int input_fd) {
+    if (options.range_given) return batch::range_size(options.range);
+    vkrt::os::FileIdentity identity;
+    int64_t size = 0;
+    if (!vkrt::os::regular_file(input_fd) || !vkrt::os::file_identity_and_size(input_fd, identity, size)) return 0;
+    return size > 0 ? static_cast<uint64_t>(size) : 0;
 }
 
 // Opens the input, reads its first bytes and checks the output against it
@@ -142,7 +158,8 @@ int run_with_files(const batch::Options& options, vorkane_ephemeris* eph) {
         if (out == nullptr) {
             status = fail("cannot open", options.output, errno);
         } else {
-            status = run(options, eph, options.range_given ? nullptr : lines.get(), before, out);
+            status = run(options, eph, options.range_given ? nullptr : lines.get(), before, out,
+                         known_work(options, input_fd));
             if (out != stdout && std::fclose(out) != 0 && status != status_failed)
                 status = fail("cannot write", options.output, errno);
         }

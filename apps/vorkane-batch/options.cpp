@@ -13,12 +13,12 @@ namespace batch {
 
 const char usage_text[] =
     "usage: vorkane-batch [-d DATA] [-o OUT] [--format text|csv|json|raw]\n"
-    "                     [--bodies LIST] [--units au|km] [-j N]\n"
+    "                     [--bodies LIST] [--units au|km] [-j N] [--quiet]\n"
     "                     [INPUT | --from DATE --to DATE --step DAYS]\n";
 
 const char help_text[] =
     "usage: vorkane-batch [-d DATA] [-o OUT] [--format text|csv|json|raw]\n"
-    "                     [--bodies LIST] [--units au|km] [-j N]\n"
+    "                     [--bodies LIST] [--units au|km] [-j N] [--quiet]\n"
     "                     [INPUT | --from DATE --to DATE --step DAYS]\n"
     "For each date of INPUT, one a line, the 21 records vorkane.out holds after a\n"
     "run of vorkane with that date. A line vorkane would stop at is reported on\n"
@@ -46,6 +46,8 @@ const char help_text[] =
     "  the proleptic Gregorian calendar.\n"
     "  -j N         evaluate and edit on N threads (default: the processors\n"
     "               available); the output is the same for every N\n"
+    "  --quiet      no progress line (shown on a terminal when the amount of work\n"
+    "               is known: a range, or an INPUT that is a file)\n"
     "  -h, --help   this text\n"
     "  --version    the version\n"
     "status: 0 every line done, 1 some lines reported, 2 wrong usage or a file\n"
@@ -186,6 +188,8 @@ Request parse_arguments(int argc, char** argv, Options& options, std::string& co
                 return Request::usage_error;
             }
             if (!date_from_text(value, date, complaint)) return Request::usage_error;
+        } else if (option && arg == "--quiet") {
+            options.quiet = true;
         } else if (option && arg == "-j") {
             const char* value = nullptr;
             if (!first_use(arg, threads_given, complaint) || !take_value(argc, argv, i, value, complaint) ||

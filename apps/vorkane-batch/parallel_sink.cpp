@@ -7,8 +7,8 @@
 
 namespace batch {
 
-ParallelSink::ParallelSink(const OutputForm& form, std::FILE* out, const char* what)
-    : form_(form), output_(out, what), filling_(std::make_unique<Chunk>()) {
+ParallelSink::ParallelSink(const OutputForm& form, std::FILE* out, const char* what, Progress* progress)
+    : form_(form), output_(out, what, progress), filling_(std::make_unique<Chunk>()) {
     output_.records() = output_header(form);
 }
 

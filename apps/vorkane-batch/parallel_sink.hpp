@@ -21,7 +21,7 @@ public:
     // Dates go to the threads in chunks of this many.
     static constexpr size_t chunk_dates = 512;
 
-    ParallelSink(const OutputForm& form, std::FILE* out, const char* what);
+    ParallelSink(const OutputForm& form, std::FILE* out, const char* what, Progress* progress);
     ~ParallelSink() override;
     ParallelSink(const ParallelSink&) = delete;
     ParallelSink& operator=(const ParallelSink&) = delete;

@@ -118,7 +118,7 @@ TEST(Batch, EqualsSingleRunsOnTheExcerpts) {
 TEST(Batch, UsageErrorsAndAMissingDataFileGiveStatusTwo) {
     ScratchDir dir;
     const std::string usage = "usage: vorkane-batch [-d DATA] [-o OUT] [--format text|csv|json|raw]\n"
-                              "                     [--bodies LIST] [--units au|km] [-j N]\n"
+                              "                     [--bodies LIST] [--units au|km] [-j N] [--quiet]\n"
                               "                     [INPUT | --from DATE --to DATE --step DAYS]\n";
     const struct {
         std::vector<std::string> arguments;
