@@ -21,6 +21,18 @@ bool Output::flush() {
     return !failed_;
 }
 
+void Output::write(const char* bytes, size_t n) {
+    if (records_.size() + n < flush_size) {
+        records_.append(bytes, n);
+        return;
+    }
+    if (!flush() || n == 0) return;
+    if (std::fwrite(bytes, 1, n, out_) != n) {
+        failed_ = true;
+        error_ = errno;
+    }
+}
+
 void Output::report(uint64_t number, const std::string& message) {
     flush();
     if (progress_ != nullptr) progress_->clear();

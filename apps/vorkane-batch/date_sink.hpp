@@ -33,6 +33,9 @@ public:
     // Hands the records on; false (with errno) once the output has failed.
     bool flush();
 
+    // Hands on the records, then `n` bytes more, without copying them.
+    void write(const char* bytes, size_t n);
+
     // The output so far goes first, so that a shared destination keeps the
     // order of the dates; then "vorkane-batch: WHAT NUMBER: MESSAGE".
     void report(uint64_t number, const std::string& message);

@@ -96,13 +96,12 @@ void ParallelSink::write_front() {
     }
     size_t from = 0;
     for (const Report& r : front->reports) {
-        output_.records().append(front->output, from, r.at - from);
+        output_.write(front->output.data() + from, r.at - from);
         from = r.at;
         any_bad_ = true;
         output_.report(r.number, r.message);
     }
-    output_.records().append(front->output, from, std::string::npos);
-    output_.flush_when_full();
+    output_.write(front->output.data() + from, front->output.size() - from);
 }
 
 bool ParallelSink::finish() {

@@ -18,8 +18,9 @@ namespace batch {
 
 class ParallelSink final : public DateSink {
 public:
-    // Dates go to the threads in chunks of this many.
-    static constexpr size_t chunk_dates = 512;
+    // Dates go to the threads in chunks of this many: enough that waking a
+    // thread costs little beside the chunk's work even on a loaded machine.
+    static constexpr size_t chunk_dates = 2048;
 
     ParallelSink(const OutputForm& form, std::FILE* out, const char* what, Progress* progress);
     ~ParallelSink() override;
