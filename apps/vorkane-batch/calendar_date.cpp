@@ -97,7 +97,7 @@ bool calendar_date_to_jd(const std::string& text, long double& jd) {
         static_cast<unsigned __int128>(day_number(year, month, day) * seconds_per_day - seconds_per_day / 2 +
                                        time.seconds) * static_cast<uint64_t>(scale) +
         static_cast<uint64_t>(time.fraction);
-    const unsigned __int128 denominator = static_cast<unsigned __int128>(seconds_per_day * scale);
+    const unsigned __int128 denominator = static_cast<unsigned __int128>(seconds_per_day) * static_cast<uint64_t>(scale);
     int shift = 0;
     while ((numerator << shift) >> 126 == 0) ++shift;
     const unsigned __int128 shifted = numerator << shift;

@@ -38,7 +38,7 @@ char* grow(std::string& out, size_t values) {
 void append_raw_state(const long double& date, const long double* state, std::string& out) {
     char* to = grow(out, 67);
     write_raw_value(date, to);
-    for (int i = 0; i < 66; ++i) write_raw_value(state[i], to + 10 * (i + 1));
+    for (size_t i = 0; i < 66; ++i) write_raw_value(state[i], to + 10 * (i + 1));
 }
 
 }  // namespace batch
