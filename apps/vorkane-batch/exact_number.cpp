@@ -30,6 +30,21 @@ void put_digits(uint64_t n, char* to, int count) {
     if (i == 1) to[0] = static_cast<char>('0' + n % 10);
 }
 
+// The seven digits of n < 10^7 by multiplications only: n / 10^6 in fixed
+// point with 50 fraction bits, f = ceil(2^50 / 10^6), then the fraction
+// times 100 for each next pair. The error, below 10^7 * 100^k at pair k,
+// stays below the gap to the next digit (2^50 / 10^(6 - 2k)): every n is
+// written right.
+void put_seven_digits(uint64_t n, char* to) {
+    constexpr uint64_t fraction = (uint64_t{1} << 50) - 1;
+    uint64_t y = n * 1125899907u;
+    to[0] = static_cast<char>('0' + (y >> 50));
+    for (int pair = 0; pair < 3; ++pair) {
+        y = (y & fraction) * 100;
+        std::memcpy(to + 1 + 2 * pair, digit_pairs + 2 * (y >> 50), 2);
+    }
+}
+
 // The 21 digits of a finite, non-zero magnitude. Below 10^21 < 2^70, they
 // split into three groups of seven, written side by side: floor(d / 10^14)
 // = floor(floor(d / 2^14) / 5^14), and the rest fits in 64 bits.
@@ -39,9 +54,9 @@ Digits digits_of(const vkrt::ExtendedBits& bits) {
     const uint64_t high = static_cast<uint64_t>(rounded.digits >> 14) / 6103515625u;
     const auto rest = static_cast<uint64_t>(rounded.digits - static_cast<unsigned __int128>(high) * 100000000000000u);
     Digits d{};
-    put_digits(high, d.text, 7);
-    put_digits(rest / 10000000, d.text + 7, 7);
-    put_digits(rest % 10000000, d.text + 14, 7);
+    put_seven_digits(high, d.text);
+    put_seven_digits(rest / 10000000, d.text + 7);
+    put_seven_digits(rest % 10000000, d.text + 14);
     d.exponent = rounded.exponent;
     return d;
 }
