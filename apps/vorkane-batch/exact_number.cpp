@@ -63,22 +63,27 @@ Digits digits_of(const vkrt::ExtendedBits& bits) {
 
 // Appends the text of a value that is not finite, or of a zero; false for
 // any other value.
-bool append_special(const vkrt::ExtendedBits& bits, std::string& out, const char* non_finite) {
+char* put_text(const char* text, char* to) {
+    const size_t n = std::strlen(text);
+    std::memcpy(to, text, n);
+    return to + n;
+}
+
+// Writes the text of a value that is not finite, or of a zero; null for any
+// other value.
+char* put_special(const vkrt::ExtendedBits& bits, char* to, const char* non_finite) {
     switch (vkrt::classify(bits)) {
     case vkrt::ExtendedClass::finite:
-        return false;
+        return nullptr;
     case vkrt::ExtendedClass::zero:
-        if (bits.negative()) out += '-';
-        out += "0.00000000000000000000e+00";
-        return true;
+        if (bits.negative()) *to++ = '-';
+        return put_text("0.00000000000000000000e+00", to);
     case vkrt::ExtendedClass::infinity:
-        out += non_finite != nullptr ? non_finite : bits.negative() ? "-inf" : "inf";
-        return true;
+        return put_text(non_finite != nullptr ? non_finite : bits.negative() ? "-inf" : "inf", to);
     case vkrt::ExtendedClass::nan:
-        out += non_finite != nullptr ? non_finite : "nan";
-        return true;
+        return put_text(non_finite != nullptr ? non_finite : "nan", to);
     }
-    return false;
+    return nullptr;
 }
 
 // "e+XX": at least two digits; the end of what was written.
@@ -93,20 +98,21 @@ char* put_exponent(int exponent, char* to) {
 
 }  // namespace
 
-void append_scientific(long double x, std::string& out, const char* non_finite) {
+char* put_scientific(long double x, char* to, const char* non_finite) {
     const vkrt::ExtendedBits bits = vkrt::load_extended(x);
-    if (append_special(bits, out, non_finite)) return;
+    if (char* end = put_special(bits, to, non_finite); end != nullptr) return end;
     const Digits d = digits_of(bits);
-    // "-d." 20 digits "e-" and at most five exponent digits.
-    char text[32];
-    char* to = text;
     if (bits.negative()) *to++ = '-';
     *to++ = d.text[0];
     *to++ = '.';
     std::memcpy(to, d.text + 1, exact_digits - 1);
     to += exact_digits - 1;
-    to = put_exponent(d.exponent - 1, to);
-    out.append(text, static_cast<size_t>(to - text));
+    return put_exponent(d.exponent - 1, to);
+}
+
+void append_scientific(long double x, std::string& out, const char* non_finite) {
+    char text[longest_number];
+    out.append(text, static_cast<size_t>(put_scientific(x, text, non_finite) - text));
 }
 
 void append_positional(long double x, std::string& out, const char* non_finite) {

@@ -16,6 +16,11 @@ inline constexpr int exact_digits = 21;
 // when it is given.
 void append_scientific(long double x, std::string& out, const char* non_finite = nullptr);
 
+// The same written at `to`, at most `longest_number` bytes (`non_finite`
+// included); the end of what was written.
+inline constexpr size_t longest_number = 32;  // "-d." 20 digits "e-" and five
+char* put_scientific(long double x, char* to, const char* non_finite = nullptr);
+
 // The same digits without an exponent when the value lies in [1, 10^21):
 // "2451545.00000000000000"; otherwise as append_scientific.
 void append_positional(long double x, std::string& out, const char* non_finite = nullptr);

@@ -1,6 +1,7 @@
 // The output of a date in each format.
 #include "output_form.hpp"
 
+#include <cstring>
 #include <iterator>
 
 #include "bodies.hpp"
@@ -20,18 +21,25 @@ void body_values(const OutputForm& form, const long double* state, int body, lon
     }
 }
 
-// A row; `date` is the date's text and a comma.
+// A row, made whole before it is appended; `date` is the date's text and a
+// comma.
 void append_csv(const OutputForm& form, const std::string& date, const long double* state, int body,
                 std::string& out) {
     long double values[6];
     body_values(form, state, body, values);
-    out += date;
-    out += body_names[body];
+    char row[64 + 6 * (1 + longest_number) + 1];
+    char* to = row;
+    std::memcpy(to, date.data(), date.size());
+    to += date.size();
+    const size_t name = std::strlen(body_names[body]);
+    std::memcpy(to, body_names[body], name);
+    to += name;
     for (const long double x : values) {
-        out += ',';
-        append_scientific(x, out);
+        *to++ = ',';
+        to = put_scientific(x, to);
     }
-    out += '\n';
+    *to++ = '\n';
+    out.append(row, static_cast<size_t>(to - row));
 }
 
 // JSON has no infinities or NaNs: they are written null.
