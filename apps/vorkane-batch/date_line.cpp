@@ -13,8 +13,7 @@ namespace {
 // Bytes held back while looking for a calendar date, handed to the scanner
 // before the rest of the line.
 struct Replay {
-    int (*take)(void* context);
-    void* context;
+    InputLines* lines;
     std::string held;
     size_t next = 0;
 };
@@ -22,10 +21,8 @@ struct Replay {
 int take_replayed(void* context) {
     Replay& r = *static_cast<Replay*>(context);
     if (r.next < r.held.size()) return static_cast<unsigned char>(r.held[r.next++]);
-    return r.take(r.context);
+    return r.lines->take();
 }
-
-int take_from_line(void* context) { return static_cast<InputLines*>(context)->take(); }
 
 bool calendar_byte(int c) { return (c >= '0' && c <= '9') || c == '-' || c == 'T' || c == ':' || c == '.'; }
 bool ends_item(int c) { return c < 0 || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ','; }
@@ -37,14 +34,14 @@ constexpr size_t longest_calendar_text = 29;
 // `replay.held`; true with the item in `item` when it is a calendar date
 // (well formed or not) that ends there.
 bool calendar_item(Replay& replay, std::string& item) {
-    int c = replay.take(replay.context);
+    int c = replay.lines->take();
     while (c == ' ' || c == '\t') {
         replay.held += static_cast<char>(c);
-        c = replay.take(replay.context);
+        c = replay.lines->take();
     }
     while (calendar_byte(c) && item.size() <= longest_calendar_text) {
         item += static_cast<char>(c);
-        c = replay.take(replay.context);
+        c = replay.lines->take();
     }
     replay.held += item;
     if (c >= 0) replay.held += static_cast<char>(c);
@@ -87,7 +84,7 @@ int take_from_text(void* context) {
 }  // namespace
 
 bool read_date(InputLines& lines, long double& date, std::string& message) {
-    Replay replay{take_from_line, &lines, {}, 0};
+    Replay replay{&lines, {}, 0};
     std::string item;
     if (calendar_item(replay, item)) return calendar_date(item, date, message);
     return scan_number(take_replayed, &replay, date, message);
