@@ -4,7 +4,10 @@
 // format over the same dates (output to /dev/null), and prints dates per
 // second of processor time (user + system, the child's own) and of wall
 // time, and each format's share of the library loop's rate. With -j N the
-// batch runs get -j 1 and -j N, and the wall-time ratio of the two.
+// batch runs get -j 1 and -j N, and the wall-time ratio of the two; beside
+// it the yardstick of the moment: the same ratio for N threads that only
+// compute, against one thread doing their work in turn (N on a machine
+// with N idle processors, less on a shared one).
 //   usage: batch_formats ROUNDS DATES VORKANE_BATCH [-j N] [FORMAT...]
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch_bench_data.h"
@@ -48,6 +52,26 @@ Timing library_loop(int dates) {
     vorkane_close(eph);
     if (sum != sum) std::puts("");  // keeps the loop
     return t;
+}
+
+volatile double spin_sink;
+
+void spin() {
+    double x = 0;
+    for (long i = 0; i < 100000000; ++i) x += static_cast<double>(i) * 1e-9;
+    spin_sink = x;
+}
+
+// Wall time of n spins in turn against n spins on n threads.
+double parallel_yardstick(int n) {
+    double start = seconds(CLOCK_MONOTONIC);
+    for (int i = 0; i < n; ++i) spin();
+    const double in_turn = seconds(CLOCK_MONOTONIC) - start;
+    start = seconds(CLOCK_MONOTONIC);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < n; ++i) threads.emplace_back(spin);
+    for (std::thread& t : threads) t.join();
+    return in_turn / (seconds(CLOCK_MONOTONIC) - start);
 }
 
 Timing batch_run(const std::vector<std::string>& arguments) {
@@ -99,6 +123,9 @@ int main(int argc, char** argv) {
         const Timing library = library_loop(dates);
         std::printf("round %d: library loop %9.0f dates/s (processor), %9.0f (wall)\n", r,
                     dates / library.processor, dates / library.wall);
+        if (!threads.empty())
+            std::printf("  %s threads that only compute: %.2f times one thread\n", threads.c_str(),
+                        parallel_yardstick(std::atoi(threads.c_str())));
         for (const std::string& format : formats) {
             std::vector<std::string> arguments = {batch, "--format", format, "-o", "/dev/null"};
             if (!threads.empty()) arguments.insert(arguments.end(), {"-j", "1"});
