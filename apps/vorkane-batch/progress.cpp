@@ -7,13 +7,20 @@
 
 namespace batch {
 
+namespace {
+
+// The first line as soon as 1024 dates are done, then at most five a second.
+constexpr std::chrono::milliseconds redraw_interval(200);
+
+}  // namespace
+
 Progress::Progress(bool wanted, uint64_t total)
     : shown_(wanted && total > 0 && vkrt::os::terminal(2)), total_(total),
-      start_(std::chrono::steady_clock::now()), last_(start_) {}
+      start_(std::chrono::steady_clock::now()), last_(start_ - redraw_interval) {}
 
 void Progress::redraw(uint64_t done, uint64_t dates) {
     const auto now = std::chrono::steady_clock::now();
-    if (now - last_ < std::chrono::milliseconds(200)) return;
+    if (now - last_ < redraw_interval) return;
     last_ = now;
     const double seconds = std::chrono::duration<double>(now - start_).count();
     const double percent = 100.0 * static_cast<double>(done) / static_cast<double>(total_);

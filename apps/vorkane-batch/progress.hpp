@@ -17,7 +17,8 @@ public:
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
 
-    // Called for every date; redraws the line at most five times a second.
+    // Called for every date; draws the line once 1024 dates are done, then
+    // redraws it at most five times a second.
     void update(uint64_t done, uint64_t dates) {
         if (shown_ && ++calls_ % 1024 == 0) redraw(done, dates);
     }

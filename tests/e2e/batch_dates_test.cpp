@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "support/record_file.hpp"
 #include "support/run_program.hpp"
 #include "support/scratch_dir.hpp"
@@ -184,6 +189,82 @@ TEST(BatchDates, RangesComputeEachDateFromItsIndex) {
         const std::string first = "vorkane-batch: " + w.complaint + "\nusage: vorkane-batch ";
         EXPECT_EQ(result.err.substr(0, first.size()), first);
     }
+}
+
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t feed; (feed = text.find('\n', start)) != std::string::npos; start = feed + 1)
+        lines.push_back(text.substr(start, feed - start));
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+// Standard error on a terminal (a pseudo-terminal the test reads): what
+// the command shows there until it ends, and its status.
+std::string terminal_err(const std::string& dir, const std::vector<std::string>& arguments, int& status) {
+    int terminal = -1;
+    int child_side = -1;
+    if (openpty(&terminal, &child_side, nullptr, nullptr, nullptr) != 0) return "openpty failed";
+    const std::string program = testing_support::batch_binary();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (chdir(dir.c_str()) != 0 || null < 0 || dup2(null, 1) < 0 || dup2(child_side, 2) < 0) _exit(127);
+        close(terminal);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(child_side);
+    std::string shown;
+    char buffer[4096];
+    for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<size_t>(n));
+    close(terminal);
+    waitpid(pid, &status, 0);
+    return shown;
+}
+
+// Whatever the timing (a quick run may show no progress at all): every
+// progress line is erased before a message and at the end, so that the
+// terminal is left with the messages alone; --quiet shows nothing but them.
+TEST(BatchProgress, ErasedBeforeMessagesAndAtTheEndAndNoneWhenQuiet) {
+    if (testing_support::windows_programs()) GTEST_SKIP() << "a pseudo-terminal for a program under Wine";
+    ScratchDir dir;
+    write_data_file(dir);
+    // Past 2451696.5 the file holds no record: a message per date.
+    const std::vector<std::string> range = {"--format", "raw", "--from", "2451540", "--to", "2451700",
+                                            "--step", "0.001", "-j", "1"};
+    std::vector<std::string> quiet = range;
+    quiet.push_back("--quiet");
+    int status = 0;
+    const std::string message = "vorkane-batch: date ";
+    const std::string shown_quiet = terminal_err(dir.path(), quiet, status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(shown_quiet.rfind(message, 0), 0u) << shown_quiet.substr(0, 200);
+    EXPECT_EQ(shown_quiet.find('\r'), shown_quiet.find("\r\n"));  // no carriage return but the terminal's
+    const std::string shown = terminal_err(dir.path(), range, status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    // The terminal turns each LF into CR LF; any other carriage return moves
+    // back to the line's start: what stays is what follows the last one.
+    std::string visible;
+    for (std::string line : lines_of(shown)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t back = line.rfind('\r');
+        const std::string last = back == std::string::npos ? line : line.substr(back + 1);
+        if (last.find_first_not_of(' ') != std::string::npos) visible += last + "\n";
+    }
+    std::string want;
+    for (const std::string& line : lines_of(shown_quiet)) {
+        const std::string text = line.substr(0, line.find('\r'));
+        if (!text.empty()) want += text + "\n";
+    }
+    EXPECT_EQ(visible, want);
+    EXPECT_NE(visible.find(message), std::string::npos);
+    EXPECT_NE(shown.find("%, 1024 dates, "), std::string::npos);  // the first line
 }
 
 }  // namespace batch_dates_test
