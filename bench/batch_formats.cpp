@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -35,7 +36,8 @@ struct Timing {
     double wall;
 };
 
-double date_of(int i, int dates) { return RECORD_START + VORKANE_RECORD_DAYS * i / dates; }
+// Date i of `dates` spread evenly over the record's 32 days.
+double date_of(int i, int dates) { return RECORD_START + VORKANE_RECORD_DAYS * (static_cast<double>(i) / dates); }
 
 Timing library_loop(int dates) {
     vorkane_ephemeris* eph = nullptr;
@@ -69,6 +71,7 @@ double parallel_yardstick(int n) {
     const double in_turn = seconds(CLOCK_MONOTONIC) - start;
     start = seconds(CLOCK_MONOTONIC);
     std::vector<std::thread> threads;
+    threads.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) threads.emplace_back(spin);
     for (std::thread& t : threads) t.join();
     return in_turn / (seconds(CLOCK_MONOTONIC) - start);
@@ -76,6 +79,7 @@ double parallel_yardstick(int n) {
 
 Timing batch_run(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     const double wall = seconds(CLOCK_MONOTONIC);
@@ -92,7 +96,9 @@ Timing batch_run(const std::vector<std::string>& arguments) {
         std::fprintf(stderr, "%s did not end with status 0\n", argv[0]);
         std::exit(1);
     }
-    const auto time_of = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    const auto time_of = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
     return {time_of(usage.ru_utime) + time_of(usage.ru_stime), elapsed};
 }
 
@@ -103,8 +109,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: batch_formats ROUNDS DATES VORKANE_BATCH [-j N] [FORMAT...]\n");
         return 2;
     }
-    const int rounds = std::atoi(argv[1]);
-    const int dates = std::atoi(argv[2]);
+    const int rounds = static_cast<int>(std::strtol(argv[1], nullptr, 10));
+    const int dates = static_cast<int>(std::strtol(argv[2], nullptr, 10));
     const std::string batch = argv[3];
     std::string threads;
     std::vector<std::string> formats;
@@ -125,7 +131,7 @@ int main(int argc, char** argv) {
                     dates / library.processor, dates / library.wall);
         if (!threads.empty())
             std::printf("  %s threads that only compute: %.2f times one thread\n", threads.c_str(),
-                        parallel_yardstick(std::atoi(threads.c_str())));
+                        parallel_yardstick(static_cast<int>(std::strtol(threads.c_str(), nullptr, 10))));
         for (const std::string& format : formats) {
             std::vector<std::string> arguments = {batch, "--format", format, "-o", "/dev/null"};
             if (!threads.empty()) arguments.insert(arguments.end(), {"-j", "1"});

@@ -38,7 +38,9 @@ static void run(char* const argv[]) {
     }
 }
 
-static double date_of(int i) { return RECORD_START + (i % 4096) * (VORKANE_RECORD_DAYS / 4096); }
+/* VORKANE_RECORD_DAYS is an integer: divided as a double, so that the
+   dates spread over the record instead of all being its first. */
+static double date_of(int i) { return RECORD_START + (i % 4096) * (VORKANE_RECORD_DAYS / 4096.0); }
 
 int main(int argc, char** argv) {
     if (argc != 6) {
