@@ -1,6 +1,7 @@
 // 21 significant digits of an extended real, exactly rounded.
 #include "exact_number.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -39,7 +40,7 @@ void put_seven_digits(uint64_t n, char* to) {
     constexpr uint64_t fraction = (uint64_t{1} << 50) - 1;
     uint64_t y = n * 1125899907u;
     to[0] = static_cast<char>('0' + (y >> 50));
-    for (int pair = 0; pair < 3; ++pair) {
+    for (size_t pair = 0; pair < 3; ++pair) {
         y = (y & fraction) * 100;
         std::memcpy(to + 1 + 2 * pair, digit_pairs + 2 * (y >> 50), 2);
     }
@@ -61,13 +62,8 @@ Digits digits_of(const vkrt::ExtendedBits& bits) {
     return d;
 }
 
-// Appends the text of a value that is not finite, or of a zero; false for
-// any other value.
-char* put_text(const char* text, char* to) {
-    const size_t n = std::strlen(text);
-    std::memcpy(to, text, n);
-    return to + n;
-}
+// Writes `text` without its terminating null; the end of what was written.
+char* put_text(const char* text, char* to) { return std::copy(text, text + std::strlen(text), to); }
 
 // Writes the text of a value that is not finite, or of a zero; null for any
 // other value.
