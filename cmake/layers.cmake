@@ -22,4 +22,5 @@ set(VORKANE_BELOW_library ephemeris textio diagnostics platform)
 # and the output editor (beside the C library's public header).
 set(VORKANE_APPS vorkane-data vorkane-batch)
 set(VORKANE_BELOW_vorkane-data platform ephemeris/file_layout.hpp)
-set(VORKANE_BELOW_vorkane-batch textio fileio diagnostics platform ephemeris/file_layout.hpp)
+set(VORKANE_BELOW_vorkane-batch textio fileio diagnostics platform ephemeris/file_layout.hpp
+    ephemeris/constants.hpp)

@@ -1,6 +1,6 @@
 // One line of the batch input read as the program reads vorkane.in: the
 // first free-form number of the line, by the program's scanner and decimal
-// conversion.
+// conversion; or a calendar date standing first on the line.
 #pragma once
 
 #include <string>
@@ -11,8 +11,15 @@ namespace batch {
 
 // Reads the current line's first item into `date`, which starts as the
 // program's date does, at 0, and stays so for a null value; the scanner
-// takes the rest of the line too. False, with the text the program would
-// report in `message`, when the scan fails.
+// takes the rest of the line too. A line that begins (after spaces and
+// tabs) with a calendar date followed by a space, tab, comma or the line's
+// end gives that date's Julian date instead. False, with the text the
+// program would report (or the calendar date's complaint) in `message`,
+// when the scan fails.
 bool read_date(InputLines& lines, long double& date, std::string& message);
+
+// A date of the command line: a calendar date, or a number as a line of
+// the input holds it. False with a complaint.
+bool date_from_text(const char* text, long double& date, std::string& complaint);
 
 }  // namespace batch

@@ -23,6 +23,7 @@ bool InputLines::refill() {
     }
     next_ = 0;
     end_ = static_cast<size_t>(count);
+    bytes_read_ += static_cast<uint64_t>(count);
     return true;
 }
 

@@ -49,6 +49,9 @@ public:
     // returns and its line feed.
     bool blank_so_far() const { return blank_; }
 
+    // The bytes read from the input so far.
+    uint64_t bytes_read() const { return bytes_read_; }
+
     bool read_failed() const { return error_ != 0; }
     int read_error() const { return error_; }
 
@@ -64,6 +67,7 @@ private:
     bool line_done_ = true;   // the line's line feed (or the input's end) was taken
     bool blank_ = true;
     int error_ = 0;
+    uint64_t bytes_read_ = 0;
 };
 
 }  // namespace batch

@@ -1,11 +1,11 @@
-// vorkane-batch [-d DATA] [-o OUT] [--format text|raw] [INPUT]: for each date
-// of INPUT (standard input by default), one a line, the 1567 bytes vorkane.out
-// holds after a run of the program with that date (or the raw extended reals
-// of the date and its state), all in one process. A line the program would
-// write no output for is reported on standard error as
-// "vorkane-batch: line N: MESSAGE" and skipped; the status is then 1. Usage
-// errors and files that cannot be used give status 2, with the output file
-// untouched when the run could not start.
+// vorkane-batch: for each date of INPUT (standard input by default), one a
+// line, or of a date range, the 1567 bytes vorkane.out holds after a run of
+// the program with that date, or the date's state as csv, json or raw
+// extended reals, all in one process. A date the program would write no
+// output for is reported on standard error as "vorkane-batch: line N:
+// MESSAGE" (or "date N:" in a range) and skipped; the status is then 1.
+// Usage errors and files that cannot be used give status 2, with the output
+// file untouched when the run could not start.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,14 +13,15 @@
 #include <string>
 
 #include "date_line.hpp"
+#include "date_range.hpp"
+#include "date_sink.hpp"
 #include "input_lines.hpp"
 #include "options.hpp"
 #include "output_clash.hpp"
+#include "output_form.hpp"
+#include "parallel_sink.hpp"
 #include "platform/files.hpp"
 #include "platform/process.hpp"
-#include "ephemeris/file_layout.hpp"
-#include "state_records.hpp"
-#include "status_message.hpp"
 #include "vorkane.h"
 
 #ifndef VORKANE_VERSION
@@ -31,8 +32,6 @@ namespace {
 
 constexpr int status_bad_lines = 1;
 constexpr int status_failed = 2;
-// Output is handed on in blocks of about this size while input flows.
-constexpr size_t flush_size = 1 << 16;
 
 int fail(const char* what, const char* name, int error) {
     // vorkane_open's own refusals are negative, errno values positive.
@@ -53,96 +52,106 @@ int64_t read_descriptor(void* context, char* into, size_t n) {
     return vkrt::os::read_next(*static_cast<int*>(context), into, n);
 }
 
-class Batch {
-public:
-    Batch(vorkane_ephemeris* eph, batch::Format format) : eph_(eph), format_(format) {
-        records_.reserve(flush_size + 2048);
+// Where the input's reads ask for what is ready to be written first: every
+// read with one thread (a co-process gets each answer at once), and with
+// several only reads that may wait (not those of a regular file), so that
+// the threads need not stop at every block of a file.
+struct BeforeReads {
+    batch::DateSink* sink = nullptr;
+    bool every_read = true;
+
+    static void call(void* context) {
+        const auto* self = static_cast<BeforeReads*>(context);
+        if (self->sink != nullptr && self->every_read) self->sink->sync();
     }
+};
 
-    void start_output(std::FILE* out) { out_ = out; }
+int finished(const batch::Options& options, batch::DateSink& sink) {
+    if (!sink.finish()) return fail("cannot write", output_name(options), sink.output_error());
+    return sink.any_bad() ? status_bad_lines : 0;
+}
 
-    // The current input line; false when it is reported as bad.
-    bool take(batch::InputLines& lines, long line_number) {
+// The dates of --from, --to and --step, numbered from 1 in messages.
+int run_range(const batch::Options& options, batch::DateSink& sink, batch::Progress& progress) {
+    long double date;
+    for (uint64_t k = 0; batch::range_date(options.range, k, date); ++k) {
+        sink.put(date, k + 1);
+        progress.update(k + 1, k + 1);
+        if (sink.output_failed()) return fail("cannot write", output_name(options), sink.output_error());
+    }
+    return finished(options, sink);
+}
+
+int run_lines(const batch::Options& options, batch::InputLines& lines, batch::DateSink& sink,
+              batch::Progress& progress) {
+    for (uint64_t line_number = 1; lines.next_line(); ++line_number) {
+        progress.update(lines.bytes_read(), line_number - 1);
         long double date;
         std::string message;
         const bool scanned = batch::read_date(lines, date, message);
         lines.skip_rest();
-        if (lines.read_failed() || lines.blank_so_far()) return true;
-        if (scanned) {
-            long double state[66];
-            const int status = vorkane_state(eph_, date, state);
-            if (status == VORKANE_OK) {
-                if (format_ == batch::Format::raw) batch::append_raw_state(date, state, records_);
-                else batch::append_state_records(date, state, records_);
-                if (records_.size() >= flush_size) flush();
-                return true;
-            }
-            message = batch::status_message(status, date, errno);
-        }
-        // Output so far goes first, so that a shared destination keeps the
-        // order of the lines.
-        flush();
-        std::fprintf(stderr, "vorkane-batch: line %ld: %s\n", line_number, message.c_str());
-        return false;
-    }
-
-    // Hands the records on; false (with errno) once the output has failed.
-    bool flush() {
-        if (out_ == nullptr || failed_) return !failed_;
-        if (!records_.empty() && std::fwrite(records_.data(), 1, records_.size(), out_) != records_.size())
-            fail_with(errno);
-        records_.clear();
-        if (!failed_ && std::fflush(out_) != 0) fail_with(errno);
-        return !failed_;
-    }
-
-    static void flush_before_read(void* batch) { static_cast<Batch*>(batch)->flush(); }
-
-    bool output_failed() const { return failed_; }
-    int output_error() const { return error_; }
-
-private:
-    void fail_with(int error) {
-        failed_ = true;
-        error_ = error;
-    }
-
-    vorkane_ephemeris* eph_;
-    batch::Format format_;
-    std::FILE* out_ = nullptr;
-    std::string records_;
-    bool failed_ = false;
-    int error_ = 0;
-};
-
-int run(const batch::Options& options, batch::InputLines& lines, Batch& batch) {
-    bool any_bad = false;
-    for (long line_number = 1; lines.next_line(); ++line_number) {
-        if (!batch.take(lines, line_number)) any_bad = true;
-        if (batch.output_failed()) return fail("cannot write", output_name(options), batch.output_error());
+        if (lines.read_failed() || lines.blank_so_far()) continue;
+        if (scanned) sink.put(date, line_number);
+        else sink.bad(line_number, message);
+        if (sink.output_failed()) return fail("cannot write", output_name(options), sink.output_error());
     }
     if (lines.read_failed()) {
-        batch.flush();
+        sink.finish();
         return fail("cannot read", input_name(options), lines.read_error());
     }
-    if (!batch.flush()) return fail("cannot write", output_name(options), batch.output_error());
-    return any_bad ? status_bad_lines : 0;
+    return finished(options, sink);
+}
+
+// The run on the threads asked for, each with its own library handle (the
+// one given serves a single thread, and the run when the threads cannot be
+// had).
+int run(const batch::Options& options, vorkane_ephemeris* eph, batch::InputLines* lines, BeforeReads& before,
+        std::FILE* out, uint64_t work) {
+    batch::Progress progress(!options.quiet, work);
+    const char* what = lines != nullptr ? "line" : "date";
+    std::unique_ptr<batch::DateSink> sink;
+    if (options.threads <= 1) {
+        sink = std::make_unique<batch::SequentialSink>(eph, options.form, out, what, &progress);
+    } else {
+        // Without its threads or their handles the run goes on, on this
+        // thread alone.
+        auto parallel = std::make_unique<batch::ParallelSink>(options.form, out, what, &progress);
+        if (parallel->start(options.data, options.threads) == 0) sink = std::move(parallel);
+        else sink = std::make_unique<batch::SequentialSink>(eph, options.form, out, what, &progress);
+    }
+    before.sink = sink.get();
+    const int status =
+        lines != nullptr ? run_lines(options, *lines, *sink, progress) : run_range(options, *sink, progress);
+    before.sink = nullptr;
+    progress.clear();
+    return status;
+}
+
+// The amount of work, for the progress line: the dates of a range, or the
+// bytes of an input that is a regular file; 0 when it is not known.
+uint64_t known_work(const batch::Options& options, int input_fd) {
+    if (options.range_given) return batch::range_size(options.range);
+    vkrt::os::FileIdentity identity;
+    int64_t size = 0;
+    if (!vkrt::os::regular_file(input_fd) || !vkrt::os::file_identity_and_size(input_fd, identity, size)) return 0;
+    return size > 0 ? static_cast<uint64_t>(size) : 0;
 }
 
 // Opens the input, reads its first bytes and checks the output against it
 // and the data file; only then is the output created or cut, and the lines
 // run through.
 int run_with_files(const batch::Options& options, vorkane_ephemeris* eph) {
-    int input_fd = 0;
-    if (!batch::standard_stream(options.input)) {
+    int input_fd = options.range_given ? -1 : 0;
+    if (!options.range_given && !batch::standard_stream(options.input)) {
         input_fd = vkrt::os::open_file(options.input, vkrt::os::OpenMode::read_only);
         if (input_fd < 0) return fail("cannot open", options.input, errno);
     }
-    Batch batch(eph, options.format);
+    BeforeReads before;
+    before.every_read = options.threads <= 1 || !vkrt::os::regular_file(input_fd);
     auto lines = std::make_unique<batch::InputLines>(batch::ByteReader{read_descriptor, &input_fd},
-                                                     batch::BeforeRead{Batch::flush_before_read, &batch});
+                                                     batch::BeforeRead{BeforeReads::call, &before});
     int status = status_failed;
-    if (!lines->prime()) {
+    if (!options.range_given && !lines->prime()) {
         status = fail("cannot read", input_name(options), lines->read_error());
     } else if (const std::string clash = batch::output_clash(options, input_fd); !clash.empty()) {
         std::fprintf(stderr, "vorkane-batch: %s\n", clash.c_str());
@@ -151,13 +160,13 @@ int run_with_files(const batch::Options& options, vorkane_ephemeris* eph) {
         if (out == nullptr) {
             status = fail("cannot open", options.output, errno);
         } else {
-            batch.start_output(out);
-            status = run(options, *lines, batch);
+            status = run(options, eph, options.range_given ? nullptr : lines.get(), before, out,
+                         known_work(options, input_fd));
             if (out != stdout && std::fclose(out) != 0 && status != status_failed)
                 status = fail("cannot write", options.output, errno);
         }
     }
-    if (input_fd != 0) vkrt::os::close_file(input_fd);
+    if (input_fd > 0) vkrt::os::close_file(input_fd);
     return status;
 }
 

@@ -3,17 +3,21 @@
 
 #include <string>
 
+#include "date_range.hpp"
+#include "ephemeris/file_layout.hpp"
+#include "output_form.hpp"
+
 namespace batch {
 
-// How each date's state is written: the program's 21 text records, or the
-// raw 10-byte patterns of the date and the 66 slots.
-enum class Format { text, raw };
-
 struct Options {
-    const char* data = "15502650.440";
+    const char* data = ephemeris::data_file_name;
     const char* output = nullptr;  // standard output when null or "-"
     const char* input = nullptr;   // standard input when null or "-"
-    Format format = Format::text;
+    OutputForm form;
+    unsigned threads = 1;  // -j N; the processors available when not given
+    bool quiet = false;    // no progress line
+    bool range_given = false;  // the dates of --from, --to and --step instead of an input
+    DateRange range;
 };
 
 enum class Request { run, help, version, usage_error };

@@ -1,6 +1,8 @@
 // The output records of a date, by the program's own output editor.
 #include "state_records.hpp"
 
+#include <cstring>
+
 #include "textio/extended_format.hpp"
 #include "textio/format_write.hpp"
 
@@ -24,22 +26,19 @@ void append_state_records(const long double& date, const long double* state, std
     vkrt::write_records("(3g25.16)", state, 60, program_settings, sink);
 }
 
-namespace {
+// The x87 holds an extended real in memory as exactly these ten bytes.
+void write_raw_value(const long double& x, char* to) { std::memcpy(to, &x, vkrt::extended::value_bytes); }
 
-void append_raw(const long double& x, std::string& out) {
-    const vkrt::ExtendedBits bits = vkrt::load_extended(x);
-    char bytes[vkrt::extended::value_bytes];
-    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>(bits.significand >> (8 * i));
-    bytes[8] = static_cast<char>(bits.sign_exponent & 0xff);
-    bytes[9] = static_cast<char>(bits.sign_exponent >> 8);
-    out.append(bytes, sizeof bytes);
+char* grow(std::string& out, size_t values) {
+    const size_t at = out.size();
+    out.resize(at + values * vkrt::extended::value_bytes);
+    return &out[at];
 }
 
-}  // namespace
-
 void append_raw_state(const long double& date, const long double* state, std::string& out) {
-    append_raw(date, out);
-    for (int i = 0; i < 66; ++i) append_raw(state[i], out);
+    char* to = grow(out, 67);
+    write_raw_value(date, to);
+    for (size_t i = 0; i < 66; ++i) write_raw_value(state[i], to + 10 * (i + 1));
 }
 
 }  // namespace batch

@@ -13,6 +13,12 @@ void append_state_records(const long double& date, const long double* state, std
 // Bytes per date in the raw form: the date and the 66 slots, 10 bytes each.
 inline constexpr size_t raw_bytes_per_date = 67 * 10;
 
+// Writes the 10 bytes of one extended real, as below, at `to`.
+void write_raw_value(const long double& x, char* to);
+
+// Makes room for `values` raw values at the end of `out`; where they go.
+char* grow(std::string& out, size_t values);
+
 // Appends the 10 bytes of the date, then those of state[0..65], each the
 // x87 extended real's little-endian pattern (significand, then sign and
 // exponent).

@@ -68,6 +68,9 @@ bool regular_file(int fd);
 // Writes the file's data through to the device; false with errno set.
 bool sync_file(int fd);
 
+// True when the descriptor is a terminal (a console).
+bool terminal(int fd);
+
 // Replaces `to` by `from` in one step (a rename over an existing file);
 // false with errno set.
 bool replace_file(const char* from, const char* to);

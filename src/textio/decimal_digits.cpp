@@ -12,43 +12,47 @@ namespace vkrt {
 
 namespace {
 
+using u128 = unsigned __int128;
+
 // floor(value * 10^scale), and the rest compared with one half (-1, 0, 1).
 struct Scaled {
-    uint64_t floor;
+    u128 floor;
     int rest_against_half;
 };
 
-int compare_with_half(unsigned __int128 rest, int bits) {
-    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (bits - 1);
+int compare_with_half(u128 rest, int bits) {
+    const u128 half = static_cast<u128>(1) << (bits - 1);
     return rest < half ? -1 : rest == half ? 0 : 1;
 }
 
 // The common case in native 128-bit arithmetic: for 0 <= scale <= 27,
 // significand * 5^scale is below 2^128 and the power of two is a shift.
-// False when the value needs the general case.
-bool scale_in_128_bits(const BinaryValue& value, int scale, Scaled& out) {
+// False when the value needs the general case or the floor reaches
+// 2^floor_bits.
+bool scale_in_128_bits(const BinaryValue& value, int scale, int floor_bits, Scaled& out) {
     if (scale < 0 || scale > max_small_five_exponent) return false;
     const uint64_t five_power = power_of_five(scale);
-    const unsigned __int128 product = static_cast<unsigned __int128>(value.significand) * five_power;
+    const u128 product = static_cast<u128>(value.significand) * five_power;
     const int twos = value.exponent + scale;
     if (twos >= 0) {
-        // An integer: exact when it stays below 2^64.
-        if (twos >= 64 || (product >> (64 - twos)) != 0) return false;
-        out = {static_cast<uint64_t>(product << twos), -1};
+        // An integer: exact when it stays below 2^floor_bits.
+        if (twos >= floor_bits || (product >> (floor_bits - twos)) != 0) return false;
+        out = {product << twos, -1};
         return true;
     }
     const int shift = -twos;
-    if (shift >= 128 || (product >> shift) >> 64 != 0) return false;
-    const unsigned __int128 rest = product & ((static_cast<unsigned __int128>(1) << shift) - 1);
-    out = {static_cast<uint64_t>(product >> shift), compare_with_half(rest, shift)};
+    if (shift >= 128 || (product >> shift) >> floor_bits != 0) return false;
+    const u128 rest = product & ((static_cast<u128>(1) << shift) - 1);
+    out = {product >> shift, compare_with_half(rest, shift)};
     return true;
 }
 
 // value * 10^scale = significand * 2^twos * 5^scale with twos = exponent +
-// scale; negative powers go to the denominator.
-Scaled scale_exactly(const BinaryValue& value, int scale) {
+// scale; negative powers go to the denominator. The floor must stay below
+// 2^floor_bits (at most 127).
+Scaled scale_exactly(const BinaryValue& value, int scale, int floor_bits) {
     Scaled fast;
-    if (scale_in_128_bits(value, scale, fast)) return fast;
+    if (scale_in_128_bits(value, scale, floor_bits, fast)) return fast;
     EditInteger numerator(value.significand);
     EditInteger denominator(1);
     const int twos = value.exponent + scale;
@@ -57,13 +61,13 @@ Scaled scale_exactly(const BinaryValue& value, int scale) {
     if (twos >= 0) numerator.shift_left(twos);
     else denominator.shift_left(-twos);
 
-    uint64_t quotient = 0;
+    u128 quotient = 0;
     EditInteger step = denominator;
-    step.shift_left(63);
-    for (int bit = 63; bit >= 0; --bit) {
+    step.shift_left(floor_bits - 1);
+    for (int bit = floor_bits - 1; bit >= 0; --bit) {
         if (compare(numerator, step) >= 0) {
             numerator.subtract(step);
-            quotient |= uint64_t{1} << bit;
+            quotient |= static_cast<u128>(1) << bit;
         }
         step.shift_right_one();
     }
@@ -74,7 +78,7 @@ Scaled scale_exactly(const BinaryValue& value, int scale) {
     return {quotient, compare(numerator, denominator)};
 }
 
-uint64_t rounded(const Scaled& scaled) {
+u128 rounded(const Scaled& scaled) {
     const bool up = scaled.rest_against_half > 0 ||
                     (scaled.rest_against_half == 0 && (scaled.floor & 1) != 0);
     return scaled.floor + (up ? 1 : 0);
@@ -88,26 +92,44 @@ int estimated_decimal_exponent(const BinaryValue& value) {
     return static_cast<int>(scaled >> 32) + 1;  // arithmetic shift: floor
 }
 
+u128 wide_power_of_ten(int k) {
+    return k <= max_small_ten_exponent ? power_of_ten(k)
+                                       : static_cast<u128>(power_of_ten(k - max_small_ten_exponent)) *
+                                             power_of_ten(max_small_ten_exponent);
+}
+
+// The value rounded to `count` significant digits, below 2^floor_bits.
+template <typename Digits>
+Digits significant(const BinaryValue& value, int count, int floor_bits) {
+    int exponent = estimated_decimal_exponent(value);
+    const u128 top = wide_power_of_ten(count);
+    const u128 bottom = wide_power_of_ten(count - 1);
+    for (;;) {
+        const Scaled scaled = scale_exactly(value, count - exponent, floor_bits);
+        if (scaled.floor >= top) {
+            ++exponent;
+        } else if (scaled.floor < bottom) {
+            --exponent;
+        } else {
+            const u128 digits = rounded(scaled);
+            if (digits == top) return {static_cast<decltype(Digits::digits)>(bottom), exponent + 1};
+            return {static_cast<decltype(Digits::digits)>(digits), exponent};
+        }
+    }
+}
+
 }  // namespace
 
 uint64_t round_to_decimals(const BinaryValue& value, int decimals) {
-    return rounded(scale_exactly(value, decimals));
+    return static_cast<uint64_t>(rounded(scale_exactly(value, decimals, 64)));
 }
 
 SignificantDigits round_to_significant(const BinaryValue& value, int count) {
-    int exponent = estimated_decimal_exponent(value);
-    for (;;) {
-        const Scaled scaled = scale_exactly(value, count - exponent);
-        if (scaled.floor >= power_of_ten(count)) {
-            ++exponent;
-        } else if (scaled.floor < power_of_ten(count - 1)) {
-            --exponent;
-        } else {
-            const uint64_t digits = rounded(scaled);
-            if (digits == power_of_ten(count)) return {power_of_ten(count - 1), exponent + 1};
-            return {digits, exponent};
-        }
-    }
+    return significant<SignificantDigits>(value, count, 64);
+}
+
+WideSignificantDigits round_to_wide_significant(const BinaryValue& value, int count) {
+    return significant<WideSignificantDigits>(value, count, 127);
 }
 
 }  // namespace vkrt

@@ -25,4 +25,13 @@ struct SignificantDigits {
 // new leading digit raises the exponent.
 SignificantDigits round_to_significant(const BinaryValue& value, int count);
 
+struct WideSignificantDigits {
+    unsigned __int128 digits;  // 10^(count-1) <= digits < 10^count
+    int exponent;              // the rounded value is 0.digits * 10^exponent
+};
+
+// The same for `count` from 1 to 38: 21 digits tell every extended real
+// from its neighbours.
+WideSignificantDigits round_to_wide_significant(const BinaryValue& value, int count);
+
 }  // namespace vkrt

@@ -31,35 +31,6 @@ int bit_length(u128 x) {
     return low != 0 ? 64 - __builtin_clzll(low) : 0;
 }
 
-// Rounds (q + a fraction that is non-zero when `sticky`) * 2^e2 to the
-// nearest extended real, ties to even; q is not zero.
-ExtendedBits round_to_extended(u128 q, int e2, bool sticky, bool negative) {
-    const int top = e2 + bit_length(q) - 1;
-    int lsb = top - 63 > lowest_lsb_exponent ? top - 63 : lowest_lsb_exponent;
-    const int drop = lsb - e2;
-    u128 m;
-    if (drop <= 0) {
-        // q is not zero and lsb >= top - 63, so the shift e2 - lsb is at
-        // most 64 - bit_length(q): below 64.
-        m = q << -drop;  // NOLINT(clang-analyzer-core.UndefinedBinaryOperatorResult)
-    } else {
-        const bool half = drop <= 128 && ((q >> (drop - 1)) & 1) != 0;
-        const u128 below_half = drop - 1 >= 128 ? q : q & ((u128{1} << (drop - 1)) - 1);
-        m = drop >= 128 ? 0 : q >> drop;
-        if (half && (below_half != 0 || sticky || (m & 1) != 0)) ++m;
-    }
-    if ((m >> 64) != 0) {
-        m >>= 1;
-        ++lsb;
-    }
-    const auto significand = static_cast<uint64_t>(m);
-    if (significand == 0) return assemble_extended(negative, 0, 0);
-    const bool normal = (significand & extended::integer_bit) != 0;
-    const int biased = normal ? lsb - lowest_lsb_exponent + 1 : 0;  // lsb_exponent(biased) == lsb
-    if (biased >= extended::exponent_mask) return extended_infinity(negative);
-    return assemble_extended(negative, biased, significand);
-}
-
 // The two big integers of the exact conversion, 5 KB each: static storage,
 // constructed afresh by each conversion, so that a read needs little stack.
 alignas(ReadInteger) unsigned char workspace[2][sizeof(ReadInteger)];
@@ -152,6 +123,33 @@ bool convert_in_128_bits(const DecimalNumber& number, int64_t scale, ExtendedBit
 }
 
 }  // namespace
+
+ExtendedBits round_to_extended(u128 q, int e2, bool sticky, bool negative) {
+    const int top = e2 + bit_length(q) - 1;
+    int lsb = top - 63 > lowest_lsb_exponent ? top - 63 : lowest_lsb_exponent;
+    const int drop = lsb - e2;
+    u128 m;
+    if (drop <= 0) {
+        // q is not zero and lsb >= top - 63, so the shift e2 - lsb is at
+        // most 64 - bit_length(q): below 64.
+        m = q << -drop;  // NOLINT(clang-analyzer-core.UndefinedBinaryOperatorResult)
+    } else {
+        const bool half = drop <= 128 && ((q >> (drop - 1)) & 1) != 0;
+        const u128 below_half = drop - 1 >= 128 ? q : q & ((u128{1} << (drop - 1)) - 1);
+        m = drop >= 128 ? 0 : q >> drop;
+        if (half && (below_half != 0 || sticky || (m & 1) != 0)) ++m;
+    }
+    if ((m >> 64) != 0) {
+        m >>= 1;
+        ++lsb;
+    }
+    const auto significand = static_cast<uint64_t>(m);
+    if (significand == 0) return assemble_extended(negative, 0, 0);
+    const bool normal = (significand & extended::integer_bit) != 0;
+    const int biased = normal ? lsb - lowest_lsb_exponent + 1 : 0;  // lsb_exponent(biased) == lsb
+    if (biased >= extended::exponent_mask) return extended_infinity(negative);
+    return assemble_extended(negative, biased, significand);
+}
 
 ExtendedBits decimal_to_extended(const DecimalNumber& number) {
     const bool negative = number.negative;

@@ -12,4 +12,10 @@ namespace vkrt {
 // Requires number.has_digit.
 ExtendedBits decimal_to_extended(const DecimalNumber& number);
 
+// Rounds (q + a fraction that is non-zero when `sticky`) * 2^e2 to the
+// nearest extended real, ties to even, with the same underflow and
+// overflow; q is not zero. A quotient of 65 bits or more, with the
+// remainder as sticky bit, rounds any ratio of integers exactly.
+ExtendedBits round_to_extended(unsigned __int128 q, int e2, bool sticky, bool negative);
+
 }  // namespace vkrt

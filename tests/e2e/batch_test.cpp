@@ -3,6 +3,7 @@
 // output for, the program's own message on standard error; exit statuses.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <sstream>
 #include <string>
@@ -43,7 +44,17 @@ struct Expected {
     bool any_bad = false;
 };
 
-Expected expected_from_runs(const ScratchDir& dir, const std::vector<std::string>& lines) {
+// Where the program fails on a record the file does not hold, the batch
+// says which dates the file holds (`held`): "no data for JD X: HELD", X the
+// line's date without the zeros that end it.
+std::string no_data(const std::string& line, const std::string& held) {
+    char date[64];
+    std::snprintf(date, sizeof date, "%.12Lg", std::stold(line));
+    return "no data for JD " + std::string(date) + ": " + held;
+}
+
+Expected expected_from_runs(const ScratchDir& dir, const std::vector<std::string>& lines,
+                            const std::string& held = "") {
     Expected e;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].find_first_not_of(" \t\r\n") == std::string::npos) continue;
@@ -59,6 +70,8 @@ Expected expected_from_runs(const ScratchDir& dir, const std::vector<std::string
             for (const std::string prefix : {"STOP ", "Run-time error: "})
                 if (line.rfind(prefix, 0) == 0) message = line.substr(prefix.size());
         }
+        if (message == "incorrect record was read from fund" || message == "Non-existing record number")
+            message = no_data(lines[i], held);
         e.err += "vorkane-batch: line " + std::to_string(i + 1) + ": " + message + "\n";
         e.any_bad = true;
     }
@@ -71,8 +84,9 @@ std::string joined(const std::vector<std::string>& lines) {
     return all;
 }
 
-void expect_batch_equals_runs(const ScratchDir& dir, const std::vector<std::string>& lines) {
-    const Expected e = expected_from_runs(dir, lines);
+void expect_batch_equals_runs(const ScratchDir& dir, const std::vector<std::string>& lines,
+                              const std::string& held = "") {
+    const Expected e = expected_from_runs(dir, lines, held);
     dir.write("dates", joined(lines));
     const RunResult batch = run_batch(dir.path(), {"dates"});
     EXPECT_EQ(batch.exit_status, e.any_bad ? 1 : 0);
@@ -105,7 +119,8 @@ TEST(Batch, EqualsSingleRunsOnSyntheticRecordsWithBadLines) {
         lines.push_back(date.str());
     }
     lines.push_back("2451545.75");  // no line feed at the end of the input
-    expect_batch_equals_runs(dir, lines);
+    // Records 5136 and 5137: from 2287184.5 + 32 x 5135 to 2287184.5 + 32 x 5137.
+    expect_batch_equals_runs(dir, lines, "the file holds JD 2451504.5 to 2451568.5");
 }
 
 TEST(Batch, EqualsSingleRunsOnTheExcerpts) {
@@ -116,7 +131,9 @@ TEST(Batch, EqualsSingleRunsOnTheExcerpts) {
 
 TEST(Batch, UsageErrorsAndAMissingDataFileGiveStatusTwo) {
     ScratchDir dir;
-    const std::string usage = "usage: vorkane-batch [-d DATA] [-o OUT] [--format text|raw] [INPUT]\n";
+    const std::string usage = "usage: vorkane-batch [-d DATA] [-o OUT] [--format text|csv|json|raw]\n"
+                              "                     [--bodies LIST] [--units au|km] [-j N] [--quiet]\n"
+                              "                     [INPUT | --from DATE --to DATE --step DAYS]\n";
     const struct {
         std::vector<std::string> arguments;
         std::string err;
@@ -127,7 +144,7 @@ TEST(Batch, UsageErrorsAndAMissingDataFileGiveStatusTwo) {
         {{"-o", "a", "-o", "b"}, "vorkane-batch: option -o given twice\n" + usage},
         {{"-d", "a", "-o", "b", "-d", "a"}, "vorkane-batch: option -d given twice\n" + usage},
         {{"--format", "raw", "--format", "raw"}, "vorkane-batch: option --format given twice\n" + usage},
-        {{"--format", "csv2"}, "vorkane-batch: unknown format 'csv2' (text, raw)\n" + usage},
+        {{"--format", "csv2"}, "vorkane-batch: unknown format 'csv2' (text, csv, json, raw)\n" + usage},
         {{"dates"}, "vorkane-batch: cannot open data file '15502650.440': No such file or directory\n"},
     };
     for (const auto& c : cases) {

@@ -22,7 +22,7 @@ using trace_test::Frame;
 using trace_test::Trace;
 using trace_test::read_trace;
 
-const std::string heading = "\nError termination. Backtrace:\n";
+const std::string report_heading = "\nError termination. Backtrace:\n";
 const std::string prefix = vkrt::runtime_error_prefix;
 
 std::string main_source() { return trace_test::repository_root() + "/src/driver/main.cpp"; }
@@ -42,7 +42,7 @@ TEST(TraceReport, FailedConnectionShowsMainAtTheOpenStatement) {
     make_input_a_directory(dir);
     const RunResult result = testing_support::run_vorkane(dir.path());
     EXPECT_EQ(result.exit_status, 2);
-    const Trace trace = read_trace(result.err, heading);
+    const Trace trace = read_trace(result.err, report_heading);
     EXPECT_EQ(trace.before.rfind("At line 2 of file vorkane (unit = 10)\n" + prefix, 0), 0u) << result.err;
     ASSERT_EQ(trace.frames.size(), 1u) << result.err;
     EXPECT_EQ(trace.frames[0].number, 0);
@@ -56,9 +56,9 @@ TEST(TraceReport, FailedReadOfTheDate) {
     dir.write("vorkane.in", "");
     const RunResult result = testing_support::run_vorkane(dir.path());
     EXPECT_EQ(result.exit_status, 2);
-    const Trace trace = read_trace(result.err, heading);
+    const Trace trace = read_trace(result.err, report_heading);
     EXPECT_EQ(trace.before, "At line 3 of file vorkane (unit = 10, file = 'vorkane.in')\n" + prefix +
-                                "End of file\n" + heading);
+                                "End of file\n" + report_heading);
     ASSERT_EQ(trace.frames.size(), 1u) << result.err;
     EXPECT_EQ(trace.frames[0].name, "main");
     EXPECT_EQ(trace.frames[0].location, main_at("read_real_list("));
@@ -70,9 +70,9 @@ TEST(TraceReport, FailedRecordReadShowsTheStateRoutine) {
     dir.write("vorkane.in", "2451545.0\n");  // and no data file: it is created empty
     const RunResult result = testing_support::run_vorkane(dir.path());
     EXPECT_EQ(result.exit_status, 2);
-    const Trace trace = read_trace(result.err, heading);
+    const Trace trace = read_trace(result.err, report_heading);
     EXPECT_EQ(trace.before, "At line 35 of file vorkane (unit = 30, file = '15502650.440')\n" + prefix +
-                                "Non-existing record number\n" + heading);
+                                "Non-existing record number\n" + report_heading);
     ASSERT_GE(trace.frames.size(), 2u) << result.err;
     bool state_routine_seen = false;
     for (size_t i = 0; i < trace.frames.size(); ++i) {
@@ -114,7 +114,7 @@ TEST(TraceReport, EveryFrameNamesTheRoutineItsLineLiesIn) {
         testing_support::ScratchDir dir;
         c.prepare(dir);
         const RunResult result = testing_support::run_vorkane(dir.path());
-        const Trace trace = read_trace(result.err, heading);
+        const Trace trace = read_trace(result.err, report_heading);
         ASSERT_FALSE(trace.frames.empty()) << c.what << "\n" << result.err;
         for (size_t i = 0; i < trace.frames.size(); ++i) {
             const Frame& frame = trace.frames[i];
@@ -143,7 +143,7 @@ TEST(TraceReport, FallsBackToAddressesWithoutDebugInformation) {
     SKIP_FOR_WINDOWS_PROGRAMS("file permissions of an ordinary user; stripped Windows programs are tested in WindowsProgram");
     testing_support::ScratchDir dir;
     make_input_a_directory(dir);
-    const Trace full = read_trace(testing_support::run_vorkane(dir.path()).err, heading);
+    const Trace full = read_trace(testing_support::run_vorkane(dir.path()).err, report_heading);
     ASSERT_EQ(full.frames.size(), 1u);
     const std::string main_address = full.frames[0].address;
 
@@ -169,7 +169,7 @@ TEST(TraceReport, FallsBackToAddressesWithoutDebugInformation) {
         if (::geteuid() == 0) options.as_uid = testing_support::unprivileged_uid();
         const RunResult result = testing_support::run_program(copy, dir.path(), options);
         EXPECT_EQ(result.exit_status, 2) << c.what;
-        const Trace trace = read_trace(result.err, heading + c.failure_line);
+        const Trace trace = read_trace(result.err, report_heading + c.failure_line);
         ASSERT_FALSE(trace.frames.empty()) << c.what << "\n" << result.err;
         EXPECT_TRUE(trace.stray.empty()) << c.what << "\n" << result.err;
         if (c.names) {

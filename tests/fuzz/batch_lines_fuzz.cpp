@@ -2,7 +2,9 @@
 // its first byte) is the batch input; it is handed to the line reader in
 // reads of a size the first byte chooses, as a pipe hands it out, and each
 // line's date, message and blankness must be what the scanner gives for
-// that line held whole, with the lines split at their line feeds.
+// that line held whole (or, for a line that starts with a calendar date,
+// what the calendar conversion gives for that date's text), with the lines
+// split at their line feeds.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "textio/list_scan.hpp"
+#include "vorkane-batch/calendar_date.hpp"
 #include "vorkane-batch/date_line.hpp"
 #include "vorkane-batch/input_lines.hpp"
 
@@ -44,9 +47,26 @@ int take_whole(void* context) {
     return w.next < w.text->size() ? static_cast<unsigned char>((*w.text)[w.next++]) : -1;
 }
 
-// The date and message of a line held whole, as read_date gives them.
+// The date and message of a line held whole, as read_date gives them: a
+// first item of at most 30 calendar characters that looks like a calendar
+// date and ends there is a calendar date; any other line is the scanner's.
 bool scan_whole(const std::string& line, long double& date, std::string& message) {
     date = 0.0L;
+    const size_t first = line.find_first_not_of(" \t");
+    if (first != std::string::npos) {
+        size_t end = first;
+        while (end < line.size() && end - first < 30 && std::strchr("0123456789-T:.", line[end]) != nullptr &&
+               line[end] != '\0')
+            ++end;
+        const std::string item = line.substr(first, end - first);
+        const bool ends =
+            end == line.size() || (line[end] != '\0' && std::strchr(" \t\r\n,", line[end]) != nullptr);
+        if (ends && batch::looks_like_calendar_date(item)) {
+            if (batch::calendar_date_to_jd(item, date)) return true;
+            message = "bad calendar date '" + item + "' (" + batch::calendar_date_form + ")";
+            return false;
+        }
+    }
     WholeLine whole{&line, 0};
     vkrt::ListScanResult result;
     vkrt::scan_real_list({take_whole, &whole}, result);

@@ -87,6 +87,8 @@ bool regular_file(int fd) {
 
 bool sync_file(int fd) { return ::fsync(fd) == 0; }
 
+bool terminal(int fd) { return ::isatty(fd) == 1; }
+
 namespace {
 
 // The length of the directory part of `path` ("a/b" of "a/b/c", "/" of

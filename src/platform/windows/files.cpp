@@ -118,6 +118,8 @@ bool regular_file(int fd) {
     return ::_fstati64(fd, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG;
 }
 
+bool terminal(int fd) { return ::_isatty(fd) != 0; }
+
 bool sync_file(int fd) {
     const HANDLE handle = handle_of(fd);
     if (handle == INVALID_HANDLE_VALUE) return errno = EBADF, false;

@@ -1,0 +1,152 @@
+// The threads of a run: the calling thread fills chunks of dates and writes
+// the chunks' output in order; the workers evaluate and edit whole chunks.
+#include "parallel_sink.hpp"
+
+#include <cerrno>
+#include <system_error>
+
+namespace batch {
+
+ParallelSink::ParallelSink(const OutputForm& form, std::FILE* out, const char* what, Progress* progress)
+    : form_(form), output_(out, what, progress), filling_(std::make_unique<Chunk>()) {
+    output_.records() = output_header(form);
+}
+
+ParallelSink::~ParallelSink() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    work_ready_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    for (vorkane_ephemeris* eph : handles_) vorkane_close(eph);
+}
+
+int ParallelSink::start(const char* data, unsigned threads) {
+    for (unsigned i = 0; i < threads; ++i) {
+        vorkane_ephemeris* eph = nullptr;
+        if (const int error = vorkane_open(data, &eph); error != 0) return error;
+        handles_.push_back(eph);
+    }
+    // Enough chunks ahead to keep every thread busy while the oldest is written.
+    most_in_flight_ = 2 * static_cast<size_t>(threads) + 2;
+    // A thread that cannot be made (no memory for its stack) leaves the
+    // work to those that could; with none, the run cannot go on this way.
+    for (vorkane_ephemeris* eph : handles_) {
+        try {
+            threads_.emplace_back([this, eph] { work(eph); });
+        } catch (const std::system_error& e) {
+            if (threads_.empty()) return e.code().value() != 0 ? e.code().value() : EAGAIN;
+            break;
+        }
+    }
+    return 0;
+}
+
+void ParallelSink::put(const long double& date, uint64_t number) {
+    filling_->dates.push_back({date, number, -1});
+    if (filling_->dates.size() == chunk_dates) send();
+}
+
+void ParallelSink::bad(uint64_t number, const std::string& message) {
+    filling_->dates.push_back({0.0L, number, static_cast<int>(filling_->scan_messages.size())});
+    filling_->scan_messages.push_back(message);
+    if (filling_->dates.size() == chunk_dates) send();
+}
+
+// Hands the chunk being filled to the workers, and writes the chunks that
+// are done, waiting for the oldest while too many are in flight.
+void ParallelSink::send() {
+    if (filling_->dates.empty()) return;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        in_flight_.push_back(std::move(filling_));
+    }
+    filling_ = std::make_unique<Chunk>();
+    work_ready_.notify_one();
+    for (;;) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (in_flight_.empty() || (!in_flight_.front()->done && in_flight_.size() <= most_in_flight_)) return;
+        }
+        write_front();
+    }
+}
+
+void ParallelSink::sync() {
+    send();
+    for (;;) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (in_flight_.empty()) break;
+        }
+        write_front();
+    }
+    output_.flush();
+}
+
+// Waits for the oldest chunk and writes it.
+void ParallelSink::write_front() {
+    std::unique_ptr<Chunk> front;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        chunk_done_.wait(lock, [this] { return in_flight_.front()->done; });
+        front = std::move(in_flight_.front());
+        in_flight_.pop_front();
+    }
+    size_t from = 0;
+    for (const Report& r : front->reports) {
+        output_.write(front->output.data() + from, r.at - from);
+        from = r.at;
+        any_bad_ = true;
+        output_.report(r.number, r.message);
+    }
+    output_.write(front->output.data() + from, front->output.size() - from);
+}
+
+bool ParallelSink::finish() {
+    sync();
+    return !output_.failed();
+}
+
+void ParallelSink::work(vorkane_ephemeris* eph) {
+    for (;;) {
+        Chunk* chunk = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            work_ready_.wait(lock, [&] {
+                if (stopping_) return true;
+                for (const auto& c : in_flight_)
+                    if (!c->taken) return true;
+                return false;
+            });
+            if (stopping_) return;
+            for (const auto& c : in_flight_) {
+                if (!c->taken) {
+                    chunk = c.get();
+                    break;
+                }
+            }
+            chunk->taken = true;
+        }
+        evaluate(eph, *chunk);
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            chunk->done = true;
+        }
+        chunk_done_.notify_all();
+    }
+}
+
+void ParallelSink::evaluate(vorkane_ephemeris* eph, Chunk& chunk) {
+    std::string message;
+    for (const Date& d : chunk.dates) {
+        if (d.scan_message >= 0) {
+            chunk.reports.push_back({chunk.output.size(), d.number, chunk.scan_messages[d.scan_message]});
+        } else if (!evaluate_date(eph, form_, d.date, chunk.output, message)) {
+            chunk.reports.push_back({chunk.output.size(), d.number, message});
+        }
+    }
+}
+
+}  // namespace batch

@@ -1,0 +1,82 @@
+// Dates evaluated and edited on several threads, each with its own library
+// handle, and written in the order they came, byte for byte what one
+// thread writes. The dates are read (and scanned) on the calling thread
+// only: the scanner is not reentrant.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "date_sink.hpp"
+
+namespace batch {
+
+class ParallelSink final : public DateSink {
+public:
+    // Dates go to the threads in chunks of this many: enough that waking a
+    // thread costs little beside the chunk's work even on a loaded machine.
+    static constexpr size_t chunk_dates = 2048;
+
+    ParallelSink(const OutputForm& form, std::FILE* out, const char* what, Progress* progress);
+    ~ParallelSink() override;
+    ParallelSink(const ParallelSink&) = delete;
+    ParallelSink& operator=(const ParallelSink&) = delete;
+
+    // Opens a handle on `data` per thread and starts the threads; an errno
+    // value when a handle cannot be opened or no thread can be started.
+    int start(const char* data, unsigned threads);
+
+    void put(const long double& date, uint64_t number) override;
+    void bad(uint64_t number, const std::string& message) override;
+    void sync() override;
+    bool finish() override;
+    bool any_bad() const override { return any_bad_; }
+    bool output_failed() const override { return output_.failed(); }
+    int output_error() const override { return output_.error(); }
+
+private:
+    struct Date {
+        long double date;
+        uint64_t number;
+        int scan_message;  // an index into Chunk::scan_messages, or -1
+    };
+    // A message and where it stands in the chunk's output.
+    struct Report {
+        size_t at;
+        uint64_t number;
+        std::string message;
+    };
+    struct Chunk {
+        std::vector<Date> dates;
+        std::vector<std::string> scan_messages;
+        std::string output;
+        std::vector<Report> reports;
+        bool taken = false;
+        bool done = false;
+    };
+
+    void work(vorkane_ephemeris* eph);
+    void evaluate(vorkane_ephemeris* eph, Chunk& chunk);
+    void send();
+    void write_front();
+
+    const OutputForm& form_;
+    Output output_;
+    bool any_bad_ = false;
+    std::unique_ptr<Chunk> filling_;
+    std::vector<vorkane_ephemeris*> handles_;
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable work_ready_;
+    std::condition_variable chunk_done_;
+    std::deque<std::unique_ptr<Chunk>> in_flight_;  // in their order
+    size_t most_in_flight_ = 0;
+    bool stopping_ = false;
+};
+
+}  // namespace batch
