@@ -43,9 +43,10 @@ struct Scanner {
 };
 
 // The number being scanned, 11.6 KB of digits: static, so that a read needs
-// little stack. The digit array is not cleared: only the digits counted are
-// ever read.
-DecimalNumber scanned_number;
+// little stack. Initialized at compile time (all zero), so no code runs for
+// it at start-up; a reset does not clear the digit array: only the digits
+// counted are ever read.
+constinit DecimalNumber scanned_number{};
 
 int take(Scanner& s) {
     int c = s.held;
