@@ -17,6 +17,7 @@
 #include "options.hpp"
 #include "output_clash.hpp"
 #include "platform/files.hpp"
+#include "platform/native_extended.hpp"
 #include "platform/process.hpp"
 #include "ephemeris/file_layout.hpp"
 #include "state_records.hpp"
@@ -53,6 +54,21 @@ int64_t read_descriptor(void* context, char* into, size_t n) {
     return vkrt::os::read_next(*static_cast<int*>(context), into, n);
 }
 
+// vorkane_state on slots of the extended format, as the scanner fills them
+// and the output editor reads them (see platform/native_extended.hpp).
+int state_in_slots(vorkane_ephemeris* eph, const long double& date, long double* state) {
+    if constexpr (vkrt::native_is_extended) {
+        return vorkane_state(eph, date, state);
+    } else {
+        long double native[66];
+        const int status = vorkane_state(eph, vkrt::from_slot(date), native);
+        if (status == VORKANE_OK) {
+            for (int k = 0; k < 66; ++k) state[k] = vkrt::to_slot(native[k]);
+        }
+        return status;
+    }
+}
+
 class Batch {
 public:
     Batch(vorkane_ephemeris* eph, batch::Format format) : eph_(eph), format_(format) {
@@ -70,7 +86,7 @@ public:
         if (lines.read_failed() || lines.blank_so_far()) return true;
         if (scanned) {
             long double state[66];
-            const int status = vorkane_state(eph_, date, state);
+            const int status = state_in_slots(eph_, date, state);
             if (status == VORKANE_OK) {
                 if (format_ == batch::Format::raw) batch::append_raw_state(date, state, records_);
                 else batch::append_state_records(date, state, records_);

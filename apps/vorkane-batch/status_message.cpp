@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "diagnostics/messages.hpp"
+#include "platform/native_extended.hpp"
 #include "vorkane.h"
 
 namespace batch {
@@ -12,7 +13,7 @@ namespace batch {
 // A NaN date reaches the program's record read, which refuses the record
 // number.
 std::string status_message(int status, const long double& date, int read_error) {
-    if (status == VORKANE_DATE_OUT_OF_RANGE && std::isnan(date))
+    if (status == VORKANE_DATE_OUT_OF_RANGE && std::isnan(vkrt::from_slot(date)))
         return std::string(vkrt::message(vkrt::Message::record_number_not_positive));
     if (status == VORKANE_READ_FAILED) return std::strerror(read_error);
     return vorkane_status_text(status);
