@@ -144,7 +144,7 @@ void edit_finite(const ExtendedBits& bits, const long double& x, int w, int d,
     const GThresholdsOf<real>& thresholds = g_thresholds_of<real>(d);
     const BinaryValue value{bits.significand, lsb_exponent(bits.biased_exponent())};
     const char sign = sign_of(bits.negative(), false, settings);
-    if (magnitude < thresholds.lower || thresholds.power - magnitude <= number<real>(0.5L)) {
+    if (magnitude < thresholds.lower || thresholds.power - magnitude <= GConstants<real>::half) {
         return exponent_field(field, w, d, sign, round_to_significant(value, d));
     }
     const int decimals = d - integer_digit_count(magnitude, thresholds, d);

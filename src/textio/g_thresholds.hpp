@@ -24,21 +24,32 @@ struct GThresholdsOf {
 };
 using GThresholds = GThresholdsOf<long double>;
 
-// 10^j for 0 <= j <= max_g_digits: below 2^64, so the conversion is exact.
+// The constants the thresholds are made of, as values of R, fixed when
+// compiled (the software format's are its bit patterns: making them at run
+// time would take arithmetic in long double). 10^j for 0 <= j <= max_g_digits
+// is below 2^64, so its conversion is exact.
 static_assert(max_g_digits <= max_small_ten_exponent);
 template <typename R>
-constexpr R exact_power_of_ten(int j) {
-    return number<R>(static_cast<long double>(power_of_ten(j)));
-}
+struct GConstants {
+    static constexpr R half = number<R>(0.5L);
+    static constexpr R one = number<R>(1.0L);
+    static constexpr R tenth = number<R>(static_cast<long double>(0.1));  // the double nearest 0.1
+    static constexpr std::array<R, max_g_digits + 1> powers_of_ten = [] {
+        std::array<R, max_g_digits + 1> powers{};
+        for (int j = 0; j <= max_g_digits; ++j) powers[j] = number<R>(static_cast<long double>(power_of_ten(j)));
+        return powers;
+    }();
+};
 
 template <typename R>
 constexpr GThresholdsOf<R> make_g_thresholds(int d) {
+    using C = GConstants<R>;
     GThresholdsOf<R> thresholds{};
-    thresholds.power = exact_power_of_ten<R>(d);
-    const R half_unit = number<R>(0.5L) / thresholds.power;
-    thresholds.margin = number<R>(1.0L) - half_unit;
-    thresholds.lower = thresholds.margin * number<R>(static_cast<long double>(0.1));
-    for (int j = 0; j < d; ++j) thresholds.reach[j] = exact_power_of_ten<R>(j) * thresholds.margin;
+    thresholds.power = C::powers_of_ten[d];
+    const R half_unit = C::half / thresholds.power;
+    thresholds.margin = C::one - half_unit;
+    thresholds.lower = thresholds.margin * C::tenth;
+    for (int j = 0; j < d; ++j) thresholds.reach[j] = C::powers_of_ten[j] * thresholds.margin;
     return thresholds;
 }
 
