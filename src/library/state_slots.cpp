@@ -18,7 +18,10 @@ namespace {
 template <typename R>
 bool is_nan(const R& x) {
     if constexpr (std::is_same_v<R, softx::Real>) {
-        return x != x;
+        // Unordered against itself, as std::isnan finds on the unit (NaNs and
+        // the encodings it refuses); the library keeps no flags.
+        unsigned flags = 0;
+        return softx::compare_quiet(x.bits(), x.bits(), flags) == softx::Order::unordered;
     } else {
         return std::isnan(x);
     }
