@@ -52,6 +52,16 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/deb/cpack_checks.cmake
 # vorkane.dask module Dask.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3, python3-numpy")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3-dask, python3-distributed")
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  # The cross build's .deb is for arm64. dpkg-shlibdeps cannot map the cross
+  # toolchain's libraries to arm64 packages, so Depends is written out: the
+  # C library, and the C++ run-time vorkane-data takes from the system, at
+  # the versions its symbol versions need (readelf -V: GLIBC_2.34, GCC_4.5.0,
+  # GLIBCXX_3.4.29).
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libgcc-s1 (>= 4.5), libstdc++6 (>= 11)")
+endif()
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-windows-x86_64)

@@ -16,13 +16,19 @@
    nearest and every exception masked, whatever the caller's settings; the
    caller's control word is restored before returning.
 
-   The functions that take or give `long double` need it to be the x87
-   80-bit extended format, as it is with GCC and Clang on x86-64 Linux and
-   with MinGW-w64. MSVC's `long double` is binary64, and so is the one that
-   Python's ctypes assumes on Windows; 64-bit ARM's is binary128. Such
-   callers would pass and receive other bits than the library's, so those
-   functions can be called only where `long double` is the 80-bit format
-   (VORKANE_X87_LONG_DOUBLE defined): elsewhere a call does not compile. */
+   Where the processor has no x87 unit (64-bit ARM), evaluation runs in a
+   software extended format that gives the same bits.
+
+   The functions that take or give `long double` need it to hold every
+   value of the x87 80-bit extended format: the format itself, as with GCC
+   and Clang on x86-64 Linux and with MinGW-w64 (VORKANE_X87_LONG_DOUBLE
+   defined), or binary128, as on 64-bit ARM Linux, whose values are then
+   exactly the extended format's (a date with more significant bits is
+   rounded to the nearest extended value, ties to even; a state value that
+   is an unnormal or a pseudo-NaN arrives as the quiet NaN with the sign
+   set). MSVC's `long double` is binary64, and so is the one that Python's
+   ctypes assumes on Windows: such callers would pass and receive other bits
+   than the library's, so there a call does not compile. */
 #ifndef VORKANE_H
 #define VORKANE_H
 
@@ -45,6 +51,8 @@ extern "C" {
    functions are not declared for other compilers. */
 #if defined(__LDBL_MANT_DIG__) && __LDBL_MANT_DIG__ == 64
 #define VORKANE_X87_LONG_DOUBLE 1
+#define VORKANE_LONG_DOUBLE_API VORKANE_API
+#elif defined(__LDBL_MANT_DIG__) && __LDBL_MANT_DIG__ == 113 && __LDBL_MAX_EXP__ == 16384
 #define VORKANE_LONG_DOUBLE_API VORKANE_API
 #elif defined(__GNUC__)
 #define VORKANE_LONG_DOUBLE_API \

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "platform/native_extended.hpp"
 #include "status_message.hpp"
 
 namespace batch {
@@ -40,10 +41,29 @@ void Output::report(uint64_t number, const std::string& message) {
                  message.c_str());
 }
 
+namespace {
+
+// vorkane_state on slots of the extended format, as the scanner fills them
+// and the output editor reads them (see platform/native_extended.hpp).
+int state_in_slots(vorkane_ephemeris* eph, const long double& date, long double* state) {
+    if constexpr (vkrt::native_is_extended) {
+        return vorkane_state(eph, date, state);
+    } else {
+        long double native[66];
+        const int status = vorkane_state(eph, vkrt::from_slot(date), native);
+        if (status == VORKANE_OK) {
+            for (int k = 0; k < 66; ++k) state[k] = vkrt::to_slot(native[k]);
+        }
+        return status;
+    }
+}
+
+}  // namespace
+
 bool evaluate_date(vorkane_ephemeris* eph, const OutputForm& form, const long double& date, std::string& out,
                    std::string& message) {
     long double state[66];
-    const int status = vorkane_state(eph, date, state);
+    const int status = state_in_slots(eph, date, state);
     if (status == VORKANE_OK) {
         append_date_output(form, date, state, out);
         return true;

@@ -9,6 +9,7 @@
 
 #include "diagnostics/messages.hpp"
 #include "exact_number.hpp"
+#include "platform/native_extended.hpp"
 
 namespace batch {
 
@@ -45,7 +46,7 @@ std::string held_dates(vorkane_ephemeris* eph) {
 // A NaN date reaches the program's record read, which refuses the record
 // number.
 std::string status_message(vorkane_ephemeris* eph, int status, const long double& date, int read_error) {
-    if (status == VORKANE_DATE_OUT_OF_RANGE && std::isnan(date))
+    if (status == VORKANE_DATE_OUT_OF_RANGE && std::isnan(vkrt::from_slot(date)))
         return std::string(vkrt::message(vkrt::Message::record_number_not_positive));
     if (status == VORKANE_READ_FAILED) return std::strerror(read_error);
     if (status == VORKANE_RECORD_MISSING || status == VORKANE_RECORD_NOT_BRACKETING)

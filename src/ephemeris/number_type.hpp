@@ -11,19 +11,12 @@
 
 #include "ephemeris/constants.hpp"
 #include "ephemeris/truncate.hpp"
+#include "platform/extended_real.hpp"
 #include "platform/soft_real.hpp"
 
 namespace ephemeris {
 
-// A constant of the ephemeris, exact, as a value of R.
-template <typename R>
-constexpr R number(long double v) {
-    if constexpr (std::is_same_v<R, softx::Real>) {
-        return softx::Real::exact(v);
-    } else {
-        return v;
-    }
-}
+using vkrt::number;
 
 // The constants as values of R, fixed when compiled.
 template <typename R>
@@ -62,21 +55,10 @@ R from_int32(int32_t i) {
 
 using softx::truncate_to_int32;
 
-// The number type of the program's own evaluation: the x87 unit's, unless
-// the build asks for the software extended format (VORKANE_SOFTWARE_EXTENDED)
-// or the processor has no x87 unit.
-#if defined(VORKANE_SOFTWARE_EXTENDED) || !(defined(__x86_64__) || defined(__i386__))
-inline constexpr bool software_extended = true;
-using real = softx::Real;
-inline real& program_real(long double& slot) { return softx::in_slot(slot); }
-inline const real& program_real(const long double& slot) { return softx::in_slot(slot); }
-inline real* program_reals(long double* slots) { return softx::in_slots(slots); }
-#else
-inline constexpr bool software_extended = false;
-using real = long double;
-inline real& program_real(long double& slot) { return slot; }
-inline const real& program_real(const long double& slot) { return slot; }
-inline real* program_reals(long double* slots) { return slots; }
-#endif
+// The number type of the program's own evaluation (platform/extended_real).
+using vkrt::program_real;
+using vkrt::program_reals;
+using vkrt::real;
+using vkrt::software_extended;
 
 }  // namespace ephemeris

@@ -12,6 +12,8 @@
 #include "ephemeris/state_evaluation.hpp"
 #include "library/data_file.hpp"
 #include "library/handle.hpp"
+#include "platform/native_extended.hpp"
+#include "library/state_slots.hpp"
 #include "library/record_prefetch.hpp"
 #include "library/x87_settings.hpp"
 #include "vorkane.h"
@@ -42,19 +44,16 @@ void vorkane_close(vorkane_ephemeris* eph) {
 
 int vorkane_state(vorkane_ephemeris* eph, long double date, long double state[66]) {
     if (eph == nullptr || state == nullptr) return VORKANE_INVALID_ARGUMENT;
-    const vorkane_library::ExtendedPrecisionScope precision;
-    // A NaN passes the program's ordered range tests; here it is refused too.
-    if (ephemeris::outside_range(date) || std::isnan(date)) return VORKANE_DATE_OUT_OF_RANGE;
-    // Every call tests the bracket (see ephemeris/record_cache.hpp).
-    const int32_t number = ephemeris::record_number(date);
-    const double* record = vorkane_library::mapped_record(eph->file, number);
-    if (record == nullptr) return VORKANE_RECORD_MISSING;
-    // A record just used is in the caches already.
-    if (number != eph->last_record) vorkane_library::prefetch_record(record, number, date);
-    eph->last_record = number;
-    if (!ephemeris::brackets(record, date)) return VORKANE_RECORD_NOT_BRACKETING;
-    ephemeris::evaluate_state(record, {eph->tc, eph->tcp}, date, 1, state);
-    return VORKANE_OK;
+    using vkrt::from_slot, vkrt::to_slot;
+    if constexpr (vkrt::native_is_extended) {
+        return vorkane_library::state_in_slots(eph, date, state);
+    } else {
+        long double slots[66];
+        const int status = vorkane_library::state_in_slots(eph, to_slot(date), slots);
+        if (status != VORKANE_OK) return status;
+        for (int k = 0; k < 66; ++k) state[k] = from_slot(slots[k]);
+        return status;
+    }
 }
 
 const char* vorkane_status_text(int status) {

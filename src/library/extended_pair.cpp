@@ -7,13 +7,17 @@
 #include <cstring>
 
 #include "library/extended_pair.hpp"
+#include "platform/native_extended.hpp"
 #include "library/x87_settings.hpp"
 #include "vorkane.h"
 
 namespace vorkane_library {
 
-void split_extended(long double x, double& hi, double& lo) {
-    const ExtendedPrecisionScope precision;  // rounding to nearest, nothing trapping
+void split_extended(const long double& slot, double& hi, double& lo) {
+    [[maybe_unused]] const ExtendedPrecisionScope precision;  // rounding to nearest, nothing trapping
+    // Where long double is binary128 it holds the value exactly, and its
+    // conversions and subtraction round as the unit's do.
+    const long double x = vkrt::from_slot(slot);
     hi = static_cast<double>(x);
     lo = std::isfinite(hi) ? static_cast<double>(x - static_cast<long double>(hi)) : 0.0;
 }

@@ -4,6 +4,7 @@
 
 namespace vorkane_library {
 
-void split_extended(long double x, double& hi, double& lo);
+// slot: the ten bytes of an extended real in a long double's slot.
+void split_extended(const long double& slot, double& hi, double& lo);
 
 }  // namespace vorkane_library

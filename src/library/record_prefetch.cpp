@@ -27,10 +27,10 @@ constexpr int evaluation_order[ephemeris::body_count] = {10, 1, 2, 9, 0, 3, 8, 4
 
 }  // namespace
 
-void prefetch_record(const double* record, int32_t number, const long double& date) {
+void prefetch_record(const double* record, int32_t number, double date) {
     translate_pages(reinterpret_cast<const char*>(&record[1]),
                     reinterpret_cast<const char*>(&record[ephemeris::series_values + 1]));
-    const double days = static_cast<double>(date) -
+    const double days = date -
                         (ephemeris::first_date + ephemeris::record_days * (number - 1));
     for (const int row : evaluation_order) {
         const ephemeris::Series& body = ephemeris::series[row];

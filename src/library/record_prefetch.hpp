@@ -14,6 +14,7 @@ namespace vorkane_library {
 // in parallel while the evaluation computes, instead of a line at a time as
 // each body's sums reach it. The sub-intervals are found on the 32-day grid:
 // a record off the grid loses only the hint.
-void prefetch_record(const double* record, int32_t number, const long double& date);
+// The date is needed to some days only.
+void prefetch_record(const double* record, int32_t number, double date);
 
 }  // namespace vorkane_library

@@ -1,19 +1,25 @@
 // States for two-part dates, the results as bytes or as binary64 pairs: the
-// date is jd1 + jd2 added once in the extended format, then evaluated by
-// vorkane_state, whose 66 slots are handed over without a bit lost.
+// date is jd1 + jd2 added once in the extended format, then evaluated as
+// vorkane_state does it, whose 66 slots are handed over without a bit lost.
 #include <cstring>
 
+#include "ephemeris/number_type.hpp"
 #include "library/extended_pair.hpp"
+#include "library/state_slots.hpp"
 #include "library/x87_settings.hpp"
 #include "vorkane.h"
 
 namespace {
 
+// In a slot of the extended format (see native_extended.hpp).
 long double two_part_date(const double* jd1, const double* jd2, size_t i) {
-    const vorkane_library::ExtendedPrecisionScope precision;
-    const long double first = jd1[i];
-    const long double second = jd2 == nullptr ? 0.0L : jd2[i];
-    return first + second;
+    using ephemeris::real;
+    [[maybe_unused]] const vorkane_library::ExtendedPrecisionScope precision;
+    const real first = vkrt::widened<real>(jd1[i]);
+    const real second = jd2 == nullptr ? vkrt::number<real>(0.0L) : vkrt::widened<real>(jd2[i]);
+    long double date = 0.0L;
+    ephemeris::program_real(date) = first + second;
+    return date;
 }
 
 // Evaluates every date and passes each good state to `deliver(i, state)`.
@@ -23,7 +29,7 @@ size_t evaluate_two_part(vorkane_ephemeris* eph, size_t n, const double* jd1, co
     size_t succeeded = 0;
     for (size_t i = 0; i < n; ++i) {
         long double state[66];
-        const int status = vorkane_state(eph, two_part_date(jd1, jd2, i), state);
+        const int status = vorkane_library::state_in_slots(eph, two_part_date(jd1, jd2, i), state);
         if (statuses != nullptr) statuses[i] = status;
         if (status != VORKANE_OK) continue;
         deliver(i, state);

@@ -9,7 +9,7 @@
 #include "vorkane.h"
 
 extern "C" void vorkane_edit_value(const unsigned char value[10], char field[26]) {
-    const vorkane_library::ExtendedPrecisionScope precision;
+    [[maybe_unused]] const vorkane_library::ExtendedPrecisionScope precision;
     long double x = 0.0L;
     std::memcpy(&x, value, 10);
     const vkrt::EditSettings settings{false, true, true};

@@ -9,6 +9,7 @@
 
 namespace vorkane_library {
 
+#if defined(__x86_64__) || defined(__i386__)
 class ExtendedPrecisionScope {
 public:
     ExtendedPrecisionScope() {
@@ -29,5 +30,15 @@ private:
     static constexpr uint16_t evaluation_ = 0x037F;
     uint16_t saved_ = 0;
 };
+#else
+// Without an x87 unit the evaluation is in the software extended format,
+// which needs no settings.
+class ExtendedPrecisionScope {
+public:
+    ExtendedPrecisionScope() = default;
+    ExtendedPrecisionScope(const ExtendedPrecisionScope&) = delete;
+    ExtendedPrecisionScope& operator=(const ExtendedPrecisionScope&) = delete;
+};
+#endif
 
 }  // namespace vorkane_library

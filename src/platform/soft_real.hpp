@@ -65,12 +65,15 @@ public:
 
     friend bool operator<(const Real& a, const Real& b) { return signalling(a, b) == Order::less; }
     friend bool operator>(const Real& a, const Real& b) { return signalling(a, b) == Order::greater; }
+    friend bool operator<=(const Real& a, const Real& b) { return at_most(signalling(a, b)); }
+    friend bool operator>=(const Real& a, const Real& b) { return at_most(signalling(b, a)); }
     friend bool operator==(const Real& a, const Real& b) { return quiet(a, b) == Order::equal; }
     friend bool operator!=(const Real& a, const Real& b) { return quiet(a, b) != Order::equal; }
     friend bool operator<(const Real& a, double m) { return signalling(a, m) == Order::less; }
     friend bool operator>(const Real& a, double m) { return signalling(a, m) == Order::greater; }
 
 private:
+    static bool at_most(Order o) { return o == Order::less || o == Order::equal; }
     static Order signalling(const Real& a, const Real& b) { return compare_signalling(a.bits_, b.bits_, flag_word); }
     static Order signalling(const Real& a, double m) { return compare_signalling_m64(a.bits_, m, flag_word); }
     static Order quiet(const Real& a, const Real& b) { return compare_quiet(a.bits_, b.bits_, flag_word); }

@@ -6,7 +6,6 @@
 // right-justified in w characters.
 #include "textio/g_editor.hpp"
 
-#include <cmath>
 #include <cstdint>
 
 #include "textio/decimal_digits.hpp"
@@ -129,19 +128,23 @@ void nan_field(char* field, int w) {
 
 // Number of thresholds t(j) the magnitude reaches: the integer digits of
 // its fixed form.
-int integer_digit_count(long double magnitude, const GThresholds& thresholds, int d) {
+template <typename R>
+int integer_digit_count(const R& magnitude, const GThresholdsOf<R>& thresholds, int d) {
     int count = 0;
     while (count < d && magnitude >= thresholds.reach[count]) ++count;
     return count;
 }
 
-void edit_finite(const ExtendedBits& bits, long double x, int w, int d,
+// The shape of the field and the number of decimals, decided in the
+// program's number type: the comparisons and the subtraction raise the flags
+// the unit raises.
+void edit_finite(const ExtendedBits& bits, const long double& x, int w, int d,
                  const EditSettings& settings, char* field) {
-    const long double magnitude = std::fabs(x);
-    const GThresholds& thresholds = g_thresholds[d];
+    const real magnitude = magnitude_of(program_real(x));
+    const GThresholdsOf<real>& thresholds = g_thresholds_of<real>(d);
     const BinaryValue value{bits.significand, lsb_exponent(bits.biased_exponent())};
     const char sign = sign_of(bits.negative(), false, settings);
-    if (magnitude < thresholds.lower || thresholds.power - magnitude <= 0.5L) {
+    if (magnitude < thresholds.lower || thresholds.power - magnitude <= GConstants<real>::half) {
         return exponent_field(field, w, d, sign, round_to_significant(value, d));
     }
     const int decimals = d - integer_digit_count(magnitude, thresholds, d);
@@ -156,7 +159,7 @@ void edit_zero(bool negative, int w, int d, const EditSettings& settings, char* 
 
 }  // namespace
 
-void edit_g(long double x, int w, int d, const EditSettings& settings, char* field) {
+void edit_g(const long double& x, int w, int d, const EditSettings& settings, char* field) {
     const ExtendedBits bits = load_extended(x);
     switch (classify(bits)) {
         case ExtendedClass::nan:

@@ -17,7 +17,9 @@ struct EditSettings {
 inline constexpr int max_field_width = 128;
 
 // Writes exactly w characters (no terminator) for x under Gw.d into field.
+// x is a slot holding the ten bytes of the extended format (where long
+// double is the x87 format, simply its value).
 // Requires 1 <= w <= max_field_width and 1 <= d <= max_g_digits.
-void edit_g(long double x, int w, int d, const EditSettings& settings, char* field);
+void edit_g(const long double& x, int w, int d, const EditSettings& settings, char* field);
 
 }  // namespace vkrt

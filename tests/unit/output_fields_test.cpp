@@ -126,6 +126,25 @@ TEST(GField, ThresholdsForSixteenDigits) {
     EXPECT_EQ(exact(14757395258967641374ull - 81, -67), nearest("0.1"));
 }
 
+// The G editor's thresholds made in the software format are the unit's, bit
+// for bit, and making them leaves the flag word alone.
+TEST(GField, SoftwareFormatThresholdsAreTheUnitsAndRaiseNoFlag) {
+    softx::flag_word = 0;
+    const auto& soft = vkrt::soft_g_thresholds();
+    EXPECT_EQ(softx::flag_word, 0u);
+    auto same_value = [](const softx::Real& s, const long double& h) {
+        return std::memcmp(&s.bits().significand, &h, 8) == 0 &&
+               std::memcmp(&s.bits().sign_exponent, reinterpret_cast<const char*>(&h) + 8, 2) == 0;
+    };
+    for (int d = 1; d <= vkrt::max_g_digits; ++d) {
+        const vkrt::GThresholds& hard = vkrt::g_thresholds[d];
+        EXPECT_TRUE(same_value(soft[d].margin, hard.margin)) << d;
+        EXPECT_TRUE(same_value(soft[d].lower, hard.lower)) << d;
+        EXPECT_TRUE(same_value(soft[d].power, hard.power)) << d;
+        for (int j = 0; j < d; ++j) EXPECT_TRUE(same_value(soft[d].reach[j], hard.reach[j])) << d << ' ' << j;
+    }
+}
+
 // Every fixed-form magnitude shows exactly 16 significant digits: just below
 // t(j) the field has j integer digits, at t(j) it has j + 1.
 TEST(GField, IntegerDigitsChangeAtEachThreshold) {

@@ -1,0 +1,62 @@
+#include "library/state_slots.hpp"
+
+#include <cmath>
+#include <type_traits>
+
+#include "ephemeris/number_type.hpp"
+#include "ephemeris/record_choice.hpp"
+#include "ephemeris/state_evaluation.hpp"
+#include "library/data_file.hpp"
+#include "library/handle.hpp"
+#include "library/record_prefetch.hpp"
+#include "library/x87_settings.hpp"
+
+namespace vorkane_library {
+
+namespace {
+
+template <typename R>
+bool is_nan(const R& x) {
+    if constexpr (std::is_same_v<R, softx::Real>) {
+        // Unordered against itself, as std::isnan finds on the unit (NaNs and
+        // the encodings it refuses); the library keeps no flags.
+        unsigned flags = 0;
+        return softx::compare_quiet(x.bits(), x.bits(), flags) == softx::Order::unordered;
+    } else {
+        return std::isnan(x);
+    }
+}
+
+// A date in range to some days, as the prefetch needs it.
+template <typename R>
+double approximate_date(const R& date) {
+    if constexpr (std::is_same_v<R, softx::Real>) {
+        const softx::X80 bits = date.bits();
+        return std::ldexp(static_cast<double>(bits.significand), (bits.sign_exponent & 0x7FFF) - 16383 - 63);
+    } else {
+        return static_cast<double>(date);
+    }
+}
+
+}  // namespace
+
+int state_in_slots(vorkane_ephemeris* eph, const long double& date_slot, long double* slots) {
+    using ephemeris::program_real, ephemeris::program_reals;
+    [[maybe_unused]] const ExtendedPrecisionScope precision;
+    const ephemeris::real& date = program_real(date_slot);
+    // A NaN passes the program's ordered range tests; here it is refused too.
+    if (ephemeris::outside_range(date) || is_nan(date)) return VORKANE_DATE_OUT_OF_RANGE;
+    // Every call tests the bracket (see ephemeris/record_cache.hpp).
+    const int32_t number = ephemeris::record_number(date);
+    const double* record = mapped_record(eph->file, number);
+    if (record == nullptr) return VORKANE_RECORD_MISSING;
+    // A record just used is in the caches already.
+    if (number != eph->last_record) prefetch_record(record, number, approximate_date(date));
+    eph->last_record = number;
+    if (!ephemeris::brackets(record, date)) return VORKANE_RECORD_NOT_BRACKETING;
+    ephemeris::evaluate_state(record, {program_reals(eph->tc), program_reals(eph->tcp)}, date, 1,
+                              program_reals(slots));
+    return VORKANE_OK;
+}
+
+}  // namespace vorkane_library
