@@ -27,7 +27,9 @@ static void make_data_file(void) {
     }
     int fd = open(VORKANE_DATA_FILE_NAME, O_RDWR | O_CREAT | O_TRUNC, 0666);
     if (fd < 0 || ftruncate(fd, VORKANE_FILE_BYTES) != 0 ||
-        pwrite(fd, record, sizeof record, (RECORD - 1) * (off_t)VORKANE_RECORD_BYTES) != sizeof record) exit(1);
+        pwrite(fd, record, sizeof record, (RECORD - 1) * (off_t)VORKANE_RECORD_BYTES) !=
+            sizeof record)
+        exit(1);
     close(fd);
 }
 

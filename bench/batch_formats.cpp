@@ -37,7 +37,9 @@ struct Timing {
 };
 
 // Date i of `dates` spread evenly over the record's 32 days.
-double date_of(int i, int dates) { return RECORD_START + VORKANE_RECORD_DAYS * (static_cast<double>(i) / dates); }
+double date_of(int i, int dates) {
+    return RECORD_START + VORKANE_RECORD_DAYS * (static_cast<double>(i) / dates);
+}
 
 Timing library_loop(int dates) {
     vorkane_ephemeris* eph = nullptr;
@@ -106,7 +108,8 @@ Timing batch_run(const std::vector<std::string>& arguments) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: batch_formats ROUNDS DATES VORKANE_BATCH [-j N] [FORMAT...]\n");
+        std::fprintf(stderr,
+                     "usage: batch_formats ROUNDS DATES VORKANE_BATCH [-j N] [FORMAT...]\n");
         return 2;
     }
     const int rounds = static_cast<int>(std::strtol(argv[1], nullptr, 10));
@@ -130,20 +133,22 @@ int main(int argc, char** argv) {
         std::printf("round %d: library loop %9.0f dates/s (processor), %9.0f (wall)\n", r,
                     dates / library.processor, dates / library.wall);
         if (!threads.empty())
-            std::printf("  %s threads that only compute: %.2f times one thread\n", threads.c_str(),
-                        parallel_yardstick(static_cast<int>(std::strtol(threads.c_str(), nullptr, 10))));
+            std::printf(
+                "  %s threads that only compute: %.2f times one thread\n", threads.c_str(),
+                parallel_yardstick(static_cast<int>(std::strtol(threads.c_str(), nullptr, 10))));
         for (const std::string& format : formats) {
             std::vector<std::string> arguments = {batch, "--format", format, "-o", "/dev/null"};
             if (!threads.empty()) arguments.insert(arguments.end(), {"-j", "1"});
             arguments.push_back("dates");
             const Timing one = batch_run(arguments);
-            std::printf("  %-5s %9.0f dates/s (processor), %9.0f (wall), %.2f of the library loop", format.c_str(),
-                        dates / one.processor, dates / one.wall, library.processor / one.processor);
+            std::printf("  %-5s %9.0f dates/s (processor), %9.0f (wall), %.2f of the library loop",
+                        format.c_str(), dates / one.processor, dates / one.wall,
+                        library.processor / one.processor);
             if (!threads.empty()) {
                 arguments[arguments.size() - 2] = threads;
                 const Timing many = batch_run(arguments);
-                std::printf("; -j %s: %9.0f dates/s (wall), %.2f times -j 1", threads.c_str(), dates / many.wall,
-                            one.wall / many.wall);
+                std::printf("; -j %s: %9.0f dates/s (wall), %.2f times -j 1", threads.c_str(),
+                            dates / many.wall, one.wall / many.wall);
             }
             std::printf("\n");
         }

@@ -9,19 +9,20 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_data_files.hpp"
 #include "driver/fpu.hpp"
 #include "ephemeris/vorkane.hpp"
-#include "bench_data_files.hpp"
 #include "support/frozen_state_routine.hpp"
 #include "vorkane.h"
 
 namespace {
 
-using bench::first_filled;
 using bench::filled;
+using bench::first_filled;
 
 long double record_start(int n) {
-    return static_cast<long double>(bench::first_date) + static_cast<long double>(bench::record_days) * (n - 1);
+    return static_cast<long double>(bench::first_date) +
+           static_cast<long double>(bench::record_days) * (n - 1);
 }
 
 // Once per process: the data file, and the floating-point unit as the

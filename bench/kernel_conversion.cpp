@@ -26,7 +26,8 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 
 void write_file(const std::string& path, const std::string& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
+    if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() ||
+        std::fclose(f) != 0) {
         std::perror(path.c_str());
         std::exit(1);
     }
@@ -39,7 +40,8 @@ void write_inputs(const std::string& kernel, const std::string& de_file) {
     for (int n = 1; n <= vkdata::record_count; ++n) {
         const auto record = vkdata::demo_record(n);
         records.emplace_back(record.begin(), record.begin() + testing_support::de440_ncoeff);
-        de.append(reinterpret_cast<const char*>(record.data()), testing_support::de440_ncoeff * sizeof(double));
+        de.append(reinterpret_cast<const char*>(record.data()),
+                  testing_support::de440_ncoeff * sizeof(double));
     }
     write_file(de_file, de);
     de.clear();
@@ -63,12 +65,13 @@ int main(int argc, char** argv) {
     const std::string de_file = std::string(argv[1]) + "/linux_demo.440";
     const std::string output = std::string(argv[1]) + "/15502650.440";
     write_inputs(kernel, de_file);
-    std::printf("%s (14 segments) against %s, 12556 records each\n", kernel.c_str(), de_file.c_str());
+    std::printf("%s (14 segments) against %s, 12556 records each\n", kernel.c_str(),
+                de_file.c_str());
     for (int r = 1; r <= repetitions; ++r) {
         const double from_de = time_conversion(de_file, output);
         const double from_kernel = time_conversion(kernel, output);
-        std::printf("repetition %d: DE file %.3f s, kernel %.3f s, ratio %.2f\n", r, from_de, from_kernel,
-                    from_kernel / from_de);
+        std::printf("repetition %d: DE file %.3f s, kernel %.3f s, ratio %.2f\n", r, from_de,
+                    from_kernel, from_kernel / from_de);
     }
     return 0;
 }

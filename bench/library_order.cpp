@@ -18,13 +18,13 @@
 #include <random>
 #include <vector>
 
+#include "batch_timing.hpp"
 #include "ephemeris/file_layout.hpp"
 #include "ephemeris/record_choice.hpp"
 #include "ephemeris/state_evaluation.hpp"
 #include "library/data_file.hpp"
 #include "library/x87_settings.hpp"
 #include "vorkane.h"
-#include "batch_timing.hpp"
 
 namespace {
 
@@ -45,7 +45,8 @@ void write_full_file(const char* name) {
         record[0] = ephemeris::first_date + ephemeris::record_days * (n - 1);
         record[1] = record[0] + ephemeris::record_days;
         for (int i = 2; i < ephemeris::record_values; ++i) record[i] = coefficient(random);
-        if (::write(fd, record.data(), ephemeris::record_bytes) != ephemeris::record_bytes) std::abort();
+        if (::write(fd, record.data(), ephemeris::record_bytes) != ephemeris::record_bytes)
+            std::abort();
     }
     ::close(fd);
 }
@@ -57,8 +58,10 @@ vorkane_library::MappedDataFile unprefetched_file;
 long double unprefetched_tc[16], unprefetched_tcp[16];
 int state_without_prefetch(vorkane_ephemeris*, long double date, long double* state) {
     const vorkane_library::ExtendedPrecisionScope precision;
-    const double* record = vorkane_library::mapped_record(unprefetched_file, ephemeris::record_number(date));
-    if (record == nullptr || !ephemeris::brackets(record, date)) return VORKANE_RECORD_NOT_BRACKETING;
+    const double* record =
+        vorkane_library::mapped_record(unprefetched_file, ephemeris::record_number(date));
+    if (record == nullptr || !ephemeris::brackets(record, date))
+        return VORKANE_RECORD_NOT_BRACKETING;
     ephemeris::evaluate_state(record, {unprefetched_tc, unprefetched_tcp}, date, 1, state);
     return VORKANE_OK;
 }
@@ -66,8 +69,8 @@ int state_without_prefetch(vorkane_ephemeris*, long double date, long double* st
 using StateFunction = int (*)(vorkane_ephemeris*, long double, long double*);
 
 // Nanoseconds per state of one batch, from dates[i] on (wrapping).
-double time_batch(StateFunction state, vorkane_ephemeris* eph, const std::vector<long double>& dates,
-                  size_t& i) {
+double time_batch(StateFunction state, vorkane_ephemeris* eph,
+                  const std::vector<long double>& dates, size_t& i) {
     long double s[66];
     const double start = cpu_now();
     for (int k = 0; k < batch; ++k, i = (i + 1) % dates.size()) {
@@ -92,13 +95,15 @@ int main(int argc, char** argv) {
     ::close(fd);
     write_full_file(name);
     vorkane_ephemeris* eph = nullptr;
-    if (vorkane_open(name, &eph) != 0 || vorkane_library::map_data_file(name, &unprefetched_file) != 0)
+    if (vorkane_open(name, &eph) != 0 ||
+        vorkane_library::map_data_file(name, &unprefetched_file) != 0)
         std::abort();
 
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> offset(0.0, ephemeris::record_days * records);
     std::vector<long double> in_order(date_count);
-    for (long double& date : in_order) date = ephemeris::first_date + static_cast<long double>(offset(random));
+    for (long double& date : in_order)
+        date = ephemeris::first_date + static_cast<long double>(offset(random));
     std::sort(in_order.begin(), in_order.end());
     std::vector<long double> shuffled = in_order;
     std::shuffle(shuffled.begin(), shuffled.end(), random);
@@ -118,10 +123,11 @@ int main(int argc, char** argv) {
     }
     const double ordered = median(ordered_ns), unordered = median(random_ns);
     const double unprefetched = median(unprefetched_ns);
-    std::printf("%d dates over %d records: in order %.0f ns (%.2f M/s), random order %.0f ns (%.2f M/s), "
-                "ratio %.2f; random order without the prefetch %.0f ns, ratio %.2f\n",
-                date_count, records, ordered, 1e3 / ordered, unordered, 1e3 / unordered, ordered / unordered,
-                unprefetched, ordered / unprefetched);
+    std::printf(
+        "%d dates over %d records: in order %.0f ns (%.2f M/s), random order %.0f ns (%.2f M/s), "
+        "ratio %.2f; random order without the prefetch %.0f ns, ratio %.2f\n",
+        date_count, records, ordered, 1e3 / ordered, unordered, 1e3 / unordered,
+        ordered / unordered, unprefetched, ordered / unprefetched);
     vorkane_library::unmap_data_file(unprefetched_file);
     vorkane_close(eph);
     ::unlink(name);

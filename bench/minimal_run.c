@@ -8,7 +8,8 @@
 #include "vorkane_file_layout.h"
 
 /* Where the record of the date 2451545.0 lies, as the program finds it. */
-#define RECORD_OFFSET ((off_t)((2451545.0 - VORKANE_FIRST_DATE) / VORKANE_RECORD_DAYS) * VORKANE_RECORD_BYTES)
+#define RECORD_OFFSET \
+    ((off_t)((2451545.0 - VORKANE_FIRST_DATE) / VORKANE_RECORD_DAYS) * VORKANE_RECORD_BYTES)
 
 int main(void) {
     static char input[4096];

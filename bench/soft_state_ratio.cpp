@@ -12,9 +12,9 @@
 #include <ctime>
 #include <vector>
 
+#include "batch_timing.hpp"
 #include "ephemeris/state_evaluation.hpp"
 #include "platform/soft_real.hpp"
-#include "batch_timing.hpp"
 
 namespace {
 

@@ -12,24 +12,25 @@
 #include <ctime>
 #include <vector>
 
+#include "batch_timing.hpp"
+#include "bench_data_files.hpp"
 #include "driver/fpu.hpp"
 #include "ephemeris/vorkane.hpp"
-#include "bench_data_files.hpp"
 #include "support/frozen_state_routine.hpp"
 #include "vorkane.h"
-#include "batch_timing.hpp"
 
 namespace {
 
 using bench::cpu_now;
 using bench::median;
 
-using bench::first_filled;
 using bench::filled;
+using bench::first_filled;
 constexpr int batch = 200;
 
 long double record_start(int n) {
-    return static_cast<long double>(bench::first_date) + static_cast<long double>(bench::record_days) * (n - 1);
+    return static_cast<long double>(bench::first_date) +
+           static_cast<long double>(bench::record_days) * (n - 1);
 }
 
 long double sink;
@@ -61,7 +62,9 @@ void library_state(int i) {
     sink = sink + s[3];
 }
 
-long double within_one_record(int i) { return record_start(first_filled) + (i & 1023) * (32.0L / 1024); }
+long double within_one_record(int i) {
+    return record_start(first_filled) + (i & 1023) * (32.0L / 1024);
+}
 long double across_records(int i) { return record_start(first_filled + i % filled) + 7.25L; }
 
 // Nanoseconds per state of one batch.
@@ -78,9 +81,10 @@ void compare(const char* what, long double (*date)(int), int rounds) {
     int i = 0;
     for (int r = 0; r < rounds; ++r)
         for (int k = 0; k < 3; ++k) times[k].push_back(time_batch(routines[k], i));
-    const double yardstick = median(times[0]), program = median(times[1]), library = median(times[2]);
-    std::printf("%-18s 28bdea6 %7.0f ns  program %7.0f ns  library %7.0f ns  ratios %.2f %.2f\n", what,
-                yardstick, program, library, yardstick / program, yardstick / library);
+    const double yardstick = median(times[0]), program = median(times[1]),
+                 library = median(times[2]);
+    std::printf("%-18s 28bdea6 %7.0f ns  program %7.0f ns  library %7.0f ns  ratios %.2f %.2f\n",
+                what, yardstick, program, library, yardstick / program, yardstick / library);
 }
 
 }  // namespace

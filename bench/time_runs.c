@@ -13,9 +13,9 @@
 #include <unistd.h>
 
 struct Sample {
-    double wall;    /* seconds from fork to the end of the run */
-    double cpu;     /* user and system seconds of the run */
-    double faults;  /* minor and major page faults */
+    double wall;   /* seconds from fork to the end of the run */
+    double cpu;    /* user and system seconds of the run */
+    double faults; /* minor and major page faults */
 };
 
 static double now(void) {

@@ -76,9 +76,9 @@ enum vorkane_open_refusal {
     VORKANE_NOT_A_REGULAR_FILE = -1, /* a FIFO, a device or a socket */
     /* A file whose size is not that of 12556 records of 9104 bytes, which
        `vorkane-data convert -o 15502650.440 FILE` may make a data file of: */
-    VORKANE_NOT_A_DATA_FILE = -2,    /* not known to be the input of one */
-    VORKANE_SPK_KERNEL = -3,         /* an SPK kernel (de440.bsp, de440s.bsp) */
-    VORKANE_DE_FILE = -4             /* a published DE file, binary or ASCII */
+    VORKANE_NOT_A_DATA_FILE = -2, /* not known to be the input of one */
+    VORKANE_SPK_KERNEL = -3,      /* an SPK kernel (de440.bsp, de440s.bsp) */
+    VORKANE_DE_FILE = -4          /* a published DE file, binary or ASCII */
 };
 
 /* Opens the data file at `path` for reading (it is never created or
@@ -87,12 +87,12 @@ enum vorkane_open_refusal {
    for a null argument, EISDIR for a directory) or a refusal of
    enum vorkane_open_refusal, whose text vorkane_status_text gives. The only
    call that allocates. */
-VORKANE_API int vorkane_open(const char *path, vorkane_ephemeris **eph);
+VORKANE_API int vorkane_open(const char* path, vorkane_ephemeris** eph);
 
 /* Unmaps the file and frees the handle; NULL is allowed. A handle closed
    is gone: using or closing it again is the caller's error, which the
    library cannot detect (the memory may already serve something else). */
-VORKANE_API void vorkane_close(vorkane_ephemeris *eph);
+VORKANE_API void vorkane_close(vorkane_ephemeris* eph);
 
 #ifdef VORKANE_LONG_DOUBLE_API
 /* Julian date (TDB) to state[0..65]: six values per body, x y z (au) then
@@ -102,7 +102,8 @@ VORKANE_API void vorkane_close(vorkane_ephemeris *eph);
    Returns VORKANE_OK, or another status with state[] left as it was; every
    call tests that the record brackets the date. A null `eph` or `state`
    gives VORKANE_INVALID_ARGUMENT. */
-VORKANE_LONG_DOUBLE_API int vorkane_state(vorkane_ephemeris *eph, long double date, long double state[66]);
+VORKANE_LONG_DOUBLE_API int vorkane_state(vorkane_ephemeris* eph, long double date,
+                                          long double state[66]);
 #endif
 
 /* The dates the handle's file holds, for saying which dates it covers when
@@ -114,12 +115,12 @@ VORKANE_LONG_DOUBLE_API int vorkane_state(vorkane_ephemeris *eph, long double da
    `capacity` when they did not all fit (0 for a file of zeros or a null
    `eph`). Reads the first value of every record, and all of a record of
    zeros. */
-VORKANE_API size_t vorkane_spans(vorkane_ephemeris *eph, double (*spans)[2], size_t capacity);
+VORKANE_API size_t vorkane_spans(vorkane_ephemeris* eph, double (*spans)[2], size_t capacity);
 
 /* The text of a status, or of a refusal of vorkane_open: for the date range,
    the bracket test and a missing record the words the program stops or
    fails with. Never NULL. */
-VORKANE_API const char *vorkane_status_text(int status);
+VORKANE_API const char* vorkane_status_text(int status);
 
 /* ---- Many dates, two-part dates, results without long double ------------
 
@@ -143,20 +144,20 @@ VORKANE_API const char *vorkane_status_text(int status);
    status into statuses[i] (statuses may be NULL). A date that fails leaves
    states[i] as it was and the dates after it go on. Returns the number of
    dates that succeeded. */
-VORKANE_API size_t vorkane_states(vorkane_ephemeris *eph, size_t n, const long double *dates,
-                                  long double (*states)[66], int *statuses);
+VORKANE_API size_t vorkane_states(vorkane_ephemeris* eph, size_t n, const long double* dates,
+                                  long double (*states)[66], int* statuses);
 
 /* vorkane_states for the two-part dates jd1[i] + jd2[i], each slot's value
    as its 10 value bytes. */
-VORKANE_API size_t vorkane_states_bytes(vorkane_ephemeris *eph, size_t n, const double *jd1,
-                                        const double *jd2, unsigned char (*states)[66][10],
-                                        int *statuses);
+VORKANE_API size_t vorkane_states_bytes(vorkane_ephemeris* eph, size_t n, const double* jd1,
+                                        const double* jd2, unsigned char (*states)[66][10],
+                                        int* statuses);
 
 /* vorkane_states for the two-part dates jd1[i] + jd2[i], each slot's value
    as the pair hi[i][k], lo[i][k] of vorkane_extended_pair. */
-VORKANE_API size_t vorkane_states_pairs(vorkane_ephemeris *eph, size_t n, const double *jd1,
-                                        const double *jd2, double (*hi)[66], double (*lo)[66],
-                                        int *statuses);
+VORKANE_API size_t vorkane_states_pairs(vorkane_ephemeris* eph, size_t n, const double* jd1,
+                                        const double* jd2, double (*hi)[66], double (*lo)[66],
+                                        int* statuses);
 
 /* Splits the extended real held in value[0..9] (the x87 layout above):
    *hi is the nearest binary64 (ties to even; an infinity beyond the largest
@@ -165,7 +166,7 @@ VORKANE_API size_t vorkane_states_pairs(vorkane_ephemeris *eph, size_t n, const 
    is finite: that holds for every date, coefficient and state value. Only
    below 2^-1011 does the rest need more than binary64's subnormals carry.
    A NaN gives a quiet NaN of the same sign in *hi. */
-VORKANE_API void vorkane_extended_pair(const unsigned char value[10], double *hi, double *lo);
+VORKANE_API void vorkane_extended_pair(const unsigned char value[10], double* hi, double* lo);
 
 /* Reads a Julian date from decimal text as the program reads it from its
    input file: text[0..length-1] is the file's content, its first free-form
@@ -179,8 +180,8 @@ VORKANE_API void vorkane_extended_pair(const unsigned char value[10], double *hi
    file"), or "No date in the text" for a null value, in message[] (cut to
    message_size - 1 bytes and ended by a NUL; message may be NULL when
    message_size is 0). Safe from any thread: conversions run one at a time. */
-VORKANE_API int vorkane_date_from_text(const char *text, size_t length, unsigned char date[10],
-                                       char *message, size_t message_size);
+VORKANE_API int vorkane_date_from_text(const char* text, size_t length, unsigned char date[10],
+                                       char* message, size_t message_size);
 
 /* Writes the extended real held in value[0..9] as the program writes it
    into its output file: a field of exactly 25 characters (G25.16: fixed form

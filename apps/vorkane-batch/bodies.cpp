@@ -13,7 +13,8 @@ namespace {
 
 int body_named(const std::string& name) {
     std::string lower;
-    for (const char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char c : name)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (int k = 0; k < body_count; ++k)
         if (lower == body_names[k]) return k;
     return -1;
@@ -36,7 +37,8 @@ bool parse_bodies(const char* list, std::vector<int>& bodies, std::string& compl
         const std::string name = text.substr(start, comma - start);
         const int body = body_named(name);
         if (body < 0 || std::find(bodies.begin(), bodies.end(), body) != bodies.end()) {
-            complaint = (body < 0 ? "unknown body '" : "body named twice '") + name + "' (" + valid_names() + ")";
+            complaint = (body < 0 ? "unknown body '" : "body named twice '") + name + "' (" +
+                        valid_names() + ")";
             return false;
         }
         bodies.push_back(body);

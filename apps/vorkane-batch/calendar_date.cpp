@@ -53,7 +53,8 @@ struct TimeOfDay {
 bool time_of_day(const std::string& text, size_t at, TimeOfDay& time) {
     if (at == text.size()) return true;
     const int64_t hour = text[at] == 'T' ? number_at(text, at + 1, 2) : -1;
-    const int64_t minute = at + 3 < text.size() && text[at + 3] == ':' ? number_at(text, at + 4, 2) : -1;
+    const int64_t minute =
+        at + 3 < text.size() && text[at + 3] == ':' ? number_at(text, at + 4, 2) : -1;
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return false;
     time.seconds = hour * 3600 + minute * 60;
     at += 6;
@@ -75,8 +76,8 @@ bool time_of_day(const std::string& text, size_t at, TimeOfDay& time) {
 }  // namespace
 
 bool looks_like_calendar_date(const std::string& text) {
-    return number_at(text, 0, 4) >= 0 && text.size() >= 10 && text[4] == '-' && number_at(text, 5, 2) >= 0 &&
-           text[7] == '-' && number_at(text, 8, 2) >= 0;
+    return number_at(text, 0, 4) >= 0 && text.size() >= 10 && text[4] == '-' &&
+           number_at(text, 5, 2) >= 0 && text[7] == '-' && number_at(text, 8, 2) >= 0;
 }
 
 bool calendar_date_to_jd(const std::string& text, long double& jd) {
@@ -85,7 +86,8 @@ bool calendar_date_to_jd(const std::string& text, long double& jd) {
     const int64_t month = number_at(text, 5, 2);
     const int64_t day = number_at(text, 8, 2);
     TimeOfDay time;
-    if (month < 1 || month > 12 || day < 1 || day > days_in_month(year, month) || !time_of_day(text, 10, time))
+    if (month < 1 || month > 12 || day < 1 || day > days_in_month(year, month) ||
+        !time_of_day(text, 10, time))
         return false;
     // JD = (day number - 1/2) + seconds / 86400, exactly the ratio of
     // (seconds since the Julian date's noon of day 0) * 10^digits + fraction
@@ -94,10 +96,12 @@ bool calendar_date_to_jd(const std::string& text, long double& jd) {
     int64_t scale = 1;
     for (int i = 0; i < time.digits; ++i) scale *= 10;
     const unsigned __int128 numerator =
-        static_cast<unsigned __int128>(day_number(year, month, day) * seconds_per_day - seconds_per_day / 2 +
-                                       time.seconds) * static_cast<uint64_t>(scale) +
+        static_cast<unsigned __int128>(day_number(year, month, day) * seconds_per_day -
+                                       seconds_per_day / 2 + time.seconds) *
+            static_cast<uint64_t>(scale) +
         static_cast<uint64_t>(time.fraction);
-    const unsigned __int128 denominator = static_cast<unsigned __int128>(seconds_per_day) * static_cast<uint64_t>(scale);
+    const unsigned __int128 denominator =
+        static_cast<unsigned __int128>(seconds_per_day) * static_cast<uint64_t>(scale);
     int shift = 0;
     while ((numerator << shift) >> 126 == 0) ++shift;
     const unsigned __int128 shifted = numerator << shift;

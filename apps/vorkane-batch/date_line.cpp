@@ -24,8 +24,12 @@ int take_replayed(void* context) {
     return r.lines->take();
 }
 
-bool calendar_byte(int c) { return (c >= '0' && c <= '9') || c == '-' || c == 'T' || c == ':' || c == '.'; }
-bool ends_item(int c) { return c < 0 || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ','; }
+bool calendar_byte(int c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == 'T' || c == ':' || c == '.';
+}
+bool ends_item(int c) {
+    return c < 0 || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',';
+}
 
 // The longest calendar date and its time: "YYYY-MM-DDThh:mm:ss." and nine digits.
 constexpr size_t longest_calendar_text = 29;
@@ -54,13 +58,9 @@ bool scan_number(int (*take)(void*), void* context, long double& date, std::stri
     vkrt::ListScanResult result;
     vkrt::scan_real_list({take, context}, result);
     switch (result.outcome) {
-    case vkrt::ListScanOutcome::value:
-        vkrt::store_extended(result.value, date);
-        return true;
-    case vkrt::ListScanOutcome::null_value:
-        return true;
-    case vkrt::ListScanOutcome::failed:
-        break;
+    case vkrt::ListScanOutcome::value: vkrt::store_extended(result.value, date); return true;
+    case vkrt::ListScanOutcome::null_value: return true;
+    case vkrt::ListScanOutcome::failed: break;
     }
     message = result.message[0] != '\0' ? result.message : vkrt::generic_error_text(result.code);
     return false;
@@ -97,12 +97,15 @@ bool date_from_text(const char* text, long double& date, std::string& complaint)
     bool ok = false;
     if (looks_like_calendar_date(whole)) {
         ok = calendar_date(whole, date, message);
-    } else if (whole.empty() || whole.find_first_not_of("0123456789+-.eEdDqQ") != std::string::npos) {
+    } else if (whole.empty() ||
+               whole.find_first_not_of("0123456789+-.eEdDqQ") != std::string::npos) {
         message = "not a number";
     } else {
         ok = scan_number(take_from_text, &bytes, date, message);
     }
-    if (!ok) complaint = looks_like_calendar_date(whole) ? message : "bad date '" + whole + "': " + message;
+    if (!ok)
+        complaint =
+            looks_like_calendar_date(whole) ? message : "bad date '" + whole + "': " + message;
     return ok;
 }
 

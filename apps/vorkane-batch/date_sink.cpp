@@ -10,7 +10,8 @@ namespace batch {
 
 bool Output::flush() {
     if (failed_) return false;
-    if (!records_.empty() && std::fwrite(records_.data(), 1, records_.size(), out_) != records_.size()) {
+    if (!records_.empty() &&
+        std::fwrite(records_.data(), 1, records_.size(), out_) != records_.size()) {
         failed_ = true;
         error_ = errno;
     }
@@ -37,8 +38,8 @@ void Output::write(const char* bytes, size_t n) {
 void Output::report(uint64_t number, const std::string& message) {
     flush();
     if (progress_ != nullptr) progress_->clear();
-    std::fprintf(stderr, "vorkane-batch: %s %llu: %s\n", what_, static_cast<unsigned long long>(number),
-                 message.c_str());
+    std::fprintf(stderr, "vorkane-batch: %s %llu: %s\n", what_,
+                 static_cast<unsigned long long>(number), message.c_str());
 }
 
 namespace {
@@ -60,8 +61,8 @@ int state_in_slots(vorkane_ephemeris* eph, const long double& date, long double*
 
 }  // namespace
 
-bool evaluate_date(vorkane_ephemeris* eph, const OutputForm& form, const long double& date, std::string& out,
-                   std::string& message) {
+bool evaluate_date(vorkane_ephemeris* eph, const OutputForm& form, const long double& date,
+                   std::string& out, std::string& message) {
     long double state[66];
     const int status = state_in_slots(eph, date, state);
     if (status == VORKANE_OK) {

@@ -54,8 +54,8 @@ private:
 
 // Appends the output of `date` to `out`; false with the message the program
 // would give when the library gives no state.
-bool evaluate_date(vorkane_ephemeris* eph, const OutputForm& form, const long double& date, std::string& out,
-                   std::string& message);
+bool evaluate_date(vorkane_ephemeris* eph, const OutputForm& form, const long double& date,
+                   std::string& out, std::string& message);
 
 class DateSink {
 public:

@@ -18,8 +18,10 @@ struct Digits {
 };
 
 constexpr char digit_pairs[] =
-    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
-    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546"
+    "474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596"
+    "979899";
 
 // Writes `count` decimal digits of n, leading zeros included, two at a time.
 void put_digits(uint64_t n, char* to, int count) {
@@ -51,9 +53,11 @@ void put_seven_digits(uint64_t n, char* to) {
 // = floor(floor(d / 2^14) / 5^14), and the rest fits in 64 bits.
 Digits digits_of(const vkrt::ExtendedBits& bits) {
     const vkrt::BinaryValue value{bits.significand, vkrt::lsb_exponent(bits.biased_exponent())};
-    const vkrt::WideSignificantDigits rounded = vkrt::round_to_wide_significant(value, exact_digits);
+    const vkrt::WideSignificantDigits rounded =
+        vkrt::round_to_wide_significant(value, exact_digits);
     const uint64_t high = static_cast<uint64_t>(rounded.digits >> 14) / 6103515625u;
-    const auto rest = static_cast<uint64_t>(rounded.digits - static_cast<unsigned __int128>(high) * 100000000000000u);
+    const auto rest = static_cast<uint64_t>(rounded.digits - static_cast<unsigned __int128>(high) *
+                                                                 100000000000000u);
     Digits d{};
     put_seven_digits(high, d.text);
     put_seven_digits(rest / 10000000, d.text + 7);
@@ -69,15 +73,13 @@ char* put_text(const char* text, char* to) { return std::copy(text, text + std::
 // other value.
 char* put_special(const vkrt::ExtendedBits& bits, char* to, const char* non_finite) {
     switch (vkrt::classify(bits)) {
-    case vkrt::ExtendedClass::finite:
-        return nullptr;
+    case vkrt::ExtendedClass::finite: return nullptr;
     case vkrt::ExtendedClass::zero:
         if (bits.negative()) *to++ = '-';
         return put_text("0.00000000000000000000e+00", to);
     case vkrt::ExtendedClass::infinity:
         return put_text(non_finite != nullptr ? non_finite : bits.negative() ? "-inf" : "inf", to);
-    case vkrt::ExtendedClass::nan:
-        return put_text(non_finite != nullptr ? non_finite : "nan", to);
+    case vkrt::ExtendedClass::nan: return put_text(non_finite != nullptr ? non_finite : "nan", to);
     }
     return nullptr;
 }

@@ -61,7 +61,9 @@ void InputLines::skip_rest() {
         }
         const char* from = buffer_ + next_;
         const void* feed = std::memchr(from, '\n', end_ - next_);
-        const size_t stop = feed != nullptr ? static_cast<size_t>(static_cast<const char*>(feed) - buffer_) + 1 : end_;
+        const size_t stop = feed != nullptr
+                                ? static_cast<size_t>(static_cast<const char*>(feed) - buffer_) + 1
+                                : end_;
         for (size_t i = next_; blank_ && i < stop; ++i)
             if (!is_blank(buffer_[i])) blank_ = false;
         next_ = stop;

@@ -26,7 +26,8 @@ class InputLines {
 public:
     static constexpr size_t buffer_size = 1 << 16;
 
-    InputLines(ByteReader reader, BeforeRead before_read) : reader_(reader), before_read_(before_read) {}
+    InputLines(ByteReader reader, BeforeRead before_read)
+        : reader_(reader), before_read_(before_read) {}
     InputLines(const InputLines&) = delete;
     InputLines& operator=(const InputLines&) = delete;
 
@@ -63,8 +64,8 @@ private:
     char buffer_[buffer_size]{};
     size_t next_ = 0;
     size_t end_ = 0;
-    bool at_end_ = false;     // the input has ended (or failed)
-    bool line_done_ = true;   // the line's line feed (or the input's end) was taken
+    bool at_end_ = false;    // the input has ended (or failed)
+    bool line_done_ = true;  // the line's line feed (or the input's end) was taken
     bool blank_ = true;
     int error_ = 0;
     uint64_t bytes_read_ = 0;

@@ -77,7 +77,8 @@ int run_range(const batch::Options& options, batch::DateSink& sink, batch::Progr
     for (uint64_t k = 0; batch::range_date(options.range, k, date); ++k) {
         sink.put(date, k + 1);
         progress.update(k + 1, k + 1);
-        if (sink.output_failed()) return fail("cannot write", output_name(options), sink.output_error());
+        if (sink.output_failed())
+            return fail("cannot write", output_name(options), sink.output_error());
     }
     return finished(options, sink);
 }
@@ -93,7 +94,8 @@ int run_lines(const batch::Options& options, batch::InputLines& lines, batch::Da
         if (lines.read_failed() || lines.blank_so_far()) continue;
         if (scanned) sink.put(date, line_number);
         else sink.bad(line_number, message);
-        if (sink.output_failed()) return fail("cannot write", output_name(options), sink.output_error());
+        if (sink.output_failed())
+            return fail("cannot write", output_name(options), sink.output_error());
     }
     if (lines.read_failed()) {
         sink.finish();
@@ -105,8 +107,8 @@ int run_lines(const batch::Options& options, batch::InputLines& lines, batch::Da
 // The run on the threads asked for, each with its own library handle (the
 // one given serves a single thread, and the run when the threads cannot be
 // had).
-int run(const batch::Options& options, vorkane_ephemeris* eph, batch::InputLines* lines, BeforeReads& before,
-        std::FILE* out, uint64_t work) {
+int run(const batch::Options& options, vorkane_ephemeris* eph, batch::InputLines* lines,
+        BeforeReads& before, std::FILE* out, uint64_t work) {
     batch::Progress progress(!options.quiet, work);
     const char* what = lines != nullptr ? "line" : "date";
     std::unique_ptr<batch::DateSink> sink;
@@ -117,11 +119,12 @@ int run(const batch::Options& options, vorkane_ephemeris* eph, batch::InputLines
         // thread alone.
         auto parallel = std::make_unique<batch::ParallelSink>(options.form, out, what, &progress);
         if (parallel->start(options.data, options.threads) == 0) sink = std::move(parallel);
-        else sink = std::make_unique<batch::SequentialSink>(eph, options.form, out, what, &progress);
+        else
+            sink = std::make_unique<batch::SequentialSink>(eph, options.form, out, what, &progress);
     }
     before.sink = sink.get();
-    const int status =
-        lines != nullptr ? run_lines(options, *lines, *sink, progress) : run_range(options, *sink, progress);
+    const int status = lines != nullptr ? run_lines(options, *lines, *sink, progress)
+                                        : run_range(options, *sink, progress);
     before.sink = nullptr;
     progress.clear();
     return status;
@@ -133,7 +136,9 @@ uint64_t known_work(const batch::Options& options, int input_fd) {
     if (options.range_given) return batch::range_size(options.range);
     vkrt::os::FileIdentity identity;
     int64_t size = 0;
-    if (!vkrt::os::regular_file(input_fd) || !vkrt::os::file_identity_and_size(input_fd, identity, size)) return 0;
+    if (!vkrt::os::regular_file(input_fd) ||
+        !vkrt::os::file_identity_and_size(input_fd, identity, size))
+        return 0;
     return size > 0 ? static_cast<uint64_t>(size) : 0;
 }
 
@@ -156,7 +161,8 @@ int run_with_files(const batch::Options& options, vorkane_ephemeris* eph) {
     } else if (const std::string clash = batch::output_clash(options, input_fd); !clash.empty()) {
         std::fprintf(stderr, "vorkane-batch: %s\n", clash.c_str());
     } else {
-        std::FILE* out = batch::standard_stream(options.output) ? stdout : std::fopen(options.output, "wb");
+        std::FILE* out =
+            batch::standard_stream(options.output) ? stdout : std::fopen(options.output, "wb");
         if (out == nullptr) {
             status = fail("cannot open", options.output, errno);
         } else {
@@ -192,8 +198,7 @@ int main(int argc, char** argv) {
     case batch::Request::usage_error:
         std::fprintf(stderr, "vorkane-batch: %s\n%s", complaint.c_str(), batch::usage_text);
         return status_failed;
-    case batch::Request::run:
-        break;
+    case batch::Request::run: break;
     }
     vorkane_ephemeris* eph = nullptr;
     if (const int error = vorkane_open(options.data, &eph); error != 0)

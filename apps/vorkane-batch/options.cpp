@@ -70,7 +70,8 @@ bool format_named(const char* name, Format& format, std::string& complaint) {
     static const struct {
         const char* name;
         Format format;
-    } formats[] = {{"text", Format::text}, {"csv", Format::csv}, {"json", Format::json}, {"raw", Format::raw}};
+    } formats[] = {
+        {"text", Format::text}, {"csv", Format::csv}, {"json", Format::json}, {"raw", Format::raw}};
     for (const auto& f : formats) {
         if (std::strcmp(name, f.name) == 0) {
             format = f.format;
@@ -169,18 +170,21 @@ Request parse_arguments(int argc, char** argv, Options& options, std::string& co
                 return Request::usage_error;
         } else if (option && (arg == "--format" || arg == "--bodies" || arg == "--units")) {
             const char* value = nullptr;
-            bool& given = arg == "--format" ? format_given : arg == "--units" ? units_given : form.bodies_given;
+            bool& given = arg == "--format"  ? format_given
+                          : arg == "--units" ? units_given
+                                             : form.bodies_given;
             if (!first_use(arg, given, complaint) || !take_value(argc, argv, i, value, complaint))
                 return Request::usage_error;
-            const bool known = arg == "--format" ? format_named(value, form.format, complaint)
+            const bool known = arg == "--format"  ? format_named(value, form.format, complaint)
                                : arg == "--units" ? units_named(value, form.units, complaint)
                                                   : parse_bodies(value, form.bodies, complaint);
             if (!known) return Request::usage_error;
         } else if (option && (arg == "--from" || arg == "--to" || arg == "--step")) {
             const char* value = nullptr;
             bool& given = arg == "--from" ? from_given : arg == "--to" ? to_given : step_given;
-            long double& date = arg == "--from" ? options.range.from : arg == "--to" ? options.range.to
-                                                                                     : options.range.step;
+            long double& date = arg == "--from" ? options.range.from
+                                : arg == "--to" ? options.range.to
+                                                : options.range.step;
             if (!first_use(arg, given, complaint) || !take_value(argc, argv, i, value, complaint))
                 return Request::usage_error;
             if (arg == "--step" && looks_like_calendar_date(value)) {
@@ -192,7 +196,8 @@ Request parse_arguments(int argc, char** argv, Options& options, std::string& co
             options.quiet = true;
         } else if (option && arg == "-j") {
             const char* value = nullptr;
-            if (!first_use(arg, threads_given, complaint) || !take_value(argc, argv, i, value, complaint) ||
+            if (!first_use(arg, threads_given, complaint) ||
+                !take_value(argc, argv, i, value, complaint) ||
                 !threads_named(value, options.threads, complaint))
                 return Request::usage_error;
         } else if (option) {

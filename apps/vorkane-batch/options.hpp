@@ -14,8 +14,8 @@ struct Options {
     const char* output = nullptr;  // standard output when null or "-"
     const char* input = nullptr;   // standard input when null or "-"
     OutputForm form;
-    unsigned threads = 1;  // -j N; the processors available when not given
-    bool quiet = false;    // no progress line
+    unsigned threads = 1;      // -j N; the processors available when not given
+    bool quiet = false;        // no progress line
     bool range_given = false;  // the dates of --from, --to and --step instead of an input
     DateRange range;
 };

@@ -34,7 +34,8 @@ std::string output_clash(const Options& options, int input_fd) {
     vkrt::os::FileIdentity in;
     int64_t size;
     if (vkrt::os::file_identity_and_size(input_fd, in, size) && in == out)
-        return output + (standard_stream(options.input) ? " is standard input" : " is the input " + quoted(options.input));
+        return output + (standard_stream(options.input) ? " is standard input"
+                                                        : " is the input " + quoted(options.input));
     return "";
 }
 

@@ -14,7 +14,8 @@ namespace batch {
 namespace {
 
 // The six values of a body in the units asked.
-void body_values(const OutputForm& form, const long double* state, int body, long double (&values)[6]) {
+void body_values(const OutputForm& form, const long double* state, int body,
+                 long double (&values)[6]) {
     for (int i = 0; i < 6; ++i) {
         const long double x = state[6 * body + i];
         values[i] = form.units == Units::km ? x * ephemeris::au : x;
@@ -43,7 +44,8 @@ void append_csv(const OutputForm& form, const std::string& date, const long doub
 }
 
 // JSON has no infinities or NaNs: they are written null.
-void append_json_body(const OutputForm& form, const long double* state, int body, std::string& out) {
+void append_json_body(const OutputForm& form, const long double* state, int body,
+                      std::string& out) {
     long double values[6];
     body_values(form, state, body, values);
     out += ",\"";
@@ -60,7 +62,8 @@ void append_json_body(const OutputForm& form, const long double* state, int body
 // state's 66 slots.
 constexpr int raw_bodies[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 
-void append_raw(const OutputForm& form, const long double& date, const long double* state, std::string& out) {
+void append_raw(const OutputForm& form, const long double& date, const long double* state,
+                std::string& out) {
     if (!form.bodies_given && form.units == Units::au) {
         append_raw_state(date, state, out);
         return;
@@ -93,12 +96,8 @@ std::string output_header(const OutputForm& form) {
 void append_date_output(const OutputForm& form, const long double& date, const long double* state,
                         std::string& out) {
     switch (form.format) {
-    case Format::text:
-        append_state_records(date, state, out);
-        return;
-    case Format::raw:
-        append_raw(form, date, state, out);
-        return;
+    case Format::text: append_state_records(date, state, out); return;
+    case Format::raw: append_raw(form, date, state, out); return;
     case Format::csv: {
         std::string date_text;
         append_positional(date, date_text);

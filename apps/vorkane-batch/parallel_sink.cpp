@@ -7,7 +7,8 @@
 
 namespace batch {
 
-ParallelSink::ParallelSink(const OutputForm& form, std::FILE* out, const char* what, Progress* progress)
+ParallelSink::ParallelSink(const OutputForm& form, std::FILE* out, const char* what,
+                           Progress* progress)
     : form_(form), output_(out, what, progress), filling_(std::make_unique<Chunk>()) {
     output_.records() = output_header(form);
 }
@@ -67,7 +68,9 @@ void ParallelSink::send() {
     for (;;) {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
-            if (in_flight_.empty() || (!in_flight_.front()->done && in_flight_.size() <= most_in_flight_)) return;
+            if (in_flight_.empty() ||
+                (!in_flight_.front()->done && in_flight_.size() <= most_in_flight_))
+                return;
         }
         write_front();
     }
@@ -142,7 +145,8 @@ void ParallelSink::evaluate(vorkane_ephemeris* eph, Chunk& chunk) {
     std::string message;
     for (const Date& d : chunk.dates) {
         if (d.scan_message >= 0) {
-            chunk.reports.push_back({chunk.output.size(), d.number, chunk.scan_messages[d.scan_message]});
+            chunk.reports.push_back(
+                {chunk.output.size(), d.number, chunk.scan_messages[d.scan_message]});
         } else if (!evaluate_date(eph, form_, d.date, chunk.output, message)) {
             chunk.reports.push_back({chunk.output.size(), d.number, message});
         }

@@ -15,8 +15,10 @@ constexpr std::chrono::milliseconds redraw_interval(200);
 }  // namespace
 
 Progress::Progress(bool wanted, uint64_t total)
-    : shown_(wanted && total > 0 && vkrt::os::terminal(2)), total_(total),
-      start_(std::chrono::steady_clock::now()), last_(start_ - redraw_interval) {}
+    : shown_(wanted && total > 0 && vkrt::os::terminal(2)),
+      total_(total),
+      start_(std::chrono::steady_clock::now()),
+      last_(start_ - redraw_interval) {}
 
 void Progress::redraw(uint64_t done, uint64_t dates) {
     const auto now = std::chrono::steady_clock::now();
@@ -24,8 +26,9 @@ void Progress::redraw(uint64_t done, uint64_t dates) {
     last_ = now;
     const double seconds = std::chrono::duration<double>(now - start_).count();
     const double percent = 100.0 * static_cast<double>(done) / static_cast<double>(total_);
-    std::fprintf(stderr, "\rvorkane-batch: %3.0f%%, %llu dates, %.0f dates/s ", percent > 100 ? 100 : percent,
-                 static_cast<unsigned long long>(dates), static_cast<double>(dates) / seconds);
+    std::fprintf(stderr, "\rvorkane-batch: %3.0f%%, %llu dates, %.0f dates/s ",
+                 percent > 100 ? 100 : percent, static_cast<unsigned long long>(dates),
+                 static_cast<double>(dates) / seconds);
     std::fflush(stderr);
     line_open_ = true;
 }

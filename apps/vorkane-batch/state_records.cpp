@@ -27,7 +27,9 @@ void append_state_records(const long double& date, const long double* state, std
 }
 
 // The x87 holds an extended real in memory as exactly these ten bytes.
-void write_raw_value(const long double& x, char* to) { std::memcpy(to, &x, vkrt::extended::value_bytes); }
+void write_raw_value(const long double& x, char* to) {
+    std::memcpy(to, &x, vkrt::extended::value_bytes);
+}
 
 char* grow(std::string& out, size_t values) {
     const size_t at = out.size();

@@ -35,7 +35,8 @@ std::string held_dates(vorkane_ephemeris* eph) {
     std::string text = "the file holds JD ";
     for (size_t i = 0; i < spans.size(); ++i) {
         char span[64];
-        std::snprintf(span, sizeof span, "%s%.1f to %.1f", i == 0 ? "" : ", ", spans[i][0], spans[i][1]);
+        std::snprintf(span, sizeof span, "%s%.1f to %.1f", i == 0 ? "" : ", ", spans[i][0],
+                      spans[i][1]);
         text += span;
     }
     return text;
@@ -45,7 +46,8 @@ std::string held_dates(vorkane_ephemeris* eph) {
 
 // A NaN date reaches the program's record read, which refuses the record
 // number.
-std::string status_message(vorkane_ephemeris* eph, int status, const long double& date, int read_error) {
+std::string status_message(vorkane_ephemeris* eph, int status, const long double& date,
+                           int read_error) {
     if (status == VORKANE_DATE_OUT_OF_RANGE && std::isnan(vkrt::from_slot(date)))
         return std::string(vkrt::message(vkrt::Message::record_number_not_positive));
     if (status == VORKANE_READ_FAILED) return std::strerror(read_error);

@@ -11,6 +11,7 @@ namespace batch {
 // from `eph`; `read_error` is errno after the call. For a record the file
 // does not hold (past its end, or one of zeros that no input covered), the
 // dates it does hold: "no data for JD X: the file holds JD A to B, C to D".
-std::string status_message(vorkane_ephemeris* eph, int status, const long double& date, int read_error);
+std::string status_message(vorkane_ephemeris* eph, int status, const long double& date,
+                           int read_error);
 
 }  // namespace batch

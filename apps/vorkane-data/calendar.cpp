@@ -23,9 +23,9 @@ CalendarDate calendar_date(int64_t day_number) {
         a = day_number + 1 + centuries - centuries / 4;
     }
     const int64_t b = a + 1524;
-    const int64_t c = (20 * b - 2442) / 7305;           // floor((b - 122.1) / 365.25)
-    const int64_t d = 365 * c + c / 4;                  // floor(365.25 c)
-    const int64_t e = (10000 * (b - d)) / 306001;       // floor((b - d) / 30.6001)
+    const int64_t c = (20 * b - 2442) / 7305;      // floor((b - 122.1) / 365.25)
+    const int64_t d = 365 * c + c / 4;             // floor(365.25 c)
+    const int64_t e = (10000 * (b - d)) / 306001;  // floor((b - d) / 30.6001)
     const int day = static_cast<int>(b - d - (306001 * e) / 10000);
     const int month = static_cast<int>(e < 14 ? e - 1 : e - 13);
     const int year = static_cast<int>(month > 2 ? c - 4716 : c - 4715);

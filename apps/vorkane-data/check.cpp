@@ -42,7 +42,8 @@ std::string number_text(double value) {
 bool all_zero(const double* values) {
     static const std::array<double, record_values> zero{};
     // Bytes, not values: a record of negative zeros is not an absent one.
-    return std::memcmp(values, zero.data(), record_bytes) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
+    return std::memcmp(values, zero.data(), record_bytes) ==
+           0;  // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 void examine(const double* values, int n, Findings& found) {
@@ -141,7 +142,8 @@ bool check_data_file(const std::string& file, std::FILE* out) {
             examine(chunk.data() + k * record_values, static_cast<int>(first + k + 1), found);
         }
     }
-    if (found.covered.empty() && in.size() != file_bytes) return report_other_file(file, in.size(), out);
+    if (found.covered.empty() && in.size() != file_bytes)
+        return report_other_file(file, in.size(), out);
     if (whole != record_count || partial != 0) {
         found.problems.insert(found.problems.begin(),
                               "length: " + std::to_string(in.size()) + " bytes, expected " +
@@ -150,7 +152,8 @@ bool check_data_file(const std::string& file, std::FILE* out) {
     if (found.present.empty()) found.problems.push_back("no record holds data");
     std::fprintf(out, "%s: %lld bytes, %lld records of %d bytes", file.c_str(),
                  static_cast<long long>(in.size()), static_cast<long long>(whole), record_bytes);
-    if (partial != 0) std::fprintf(out, " and %lld bytes of a partial record", static_cast<long long>(partial));
+    if (partial != 0)
+        std::fprintf(out, " and %lld bytes of a partial record", static_cast<long long>(partial));
     int present = 0;
     for (const auto& run : found.present) present += run.second - run.first + 1;
     std::fprintf(out, "\nrecords present: %d of %lld:", present, static_cast<long long>(examined));

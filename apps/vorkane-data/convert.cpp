@@ -1,6 +1,6 @@
-// Conversion: each input (a published DE file or an SPK kernel) is read by the reader of its kind and every record
-// is placed in the temporary data file, which replaces the output only when
-// all inputs have been read without fault.
+// Conversion: each input (a published DE file or an SPK kernel) is read by the reader of its kind
+// and every record is placed in the temporary data file, which replaces the output only when all
+// inputs have been read without fault.
 #include "vorkane-data/convert.hpp"
 
 #include <cstdio>
@@ -29,7 +29,10 @@ void refuse_output_as_input(const std::vector<std::string>& inputs, const std::s
     for (const std::string& file : inputs) {
         vkrt::os::FileIdentity in;
         if (vkrt::os::name_identity(file.c_str(), in) && in == out) {
-            throw DataError(std::string(file).append(": is the output file '").append(output).append("' itself"));
+            throw DataError(std::string(file)
+                                .append(": is the output file '")
+                                .append(output)
+                                .append("' itself"));
         }
     }
 }
@@ -62,7 +65,8 @@ ConvertResult convert_de_files(const std::vector<std::string>& inputs, const std
         } else if (kind == InputKind::daf) {
             read_spk_kernel(file, place);
             from_kernel = true;
-            if (show_progress) std::fprintf(stderr, "%s: note: %s\n", file.c_str(), spk_difference_note);
+            if (show_progress)
+                std::fprintf(stderr, "%s: note: %s\n", file.c_str(), spk_difference_note);
         } else if (!ascii_layout) {
             throw DataError(file + ": ASCII data file, but no ASCII header file came before it");
         } else {
@@ -71,7 +75,8 @@ ConvertResult convert_de_files(const std::vector<std::string>& inputs, const std
         progress.finish(records);
     }
     // A file without records would stop the program at every date.
-    if (writer.present() == 0) throw DataError("the inputs hold no data record; '" + output + "' left as it was");
+    if (writer.present() == 0)
+        throw DataError("the inputs hold no data record; '" + output + "' left as it was");
     writer.commit();
     return {writer.present(), writer.present_runs(), from_kernel};
 }

@@ -10,9 +10,9 @@
 namespace vkdata {
 
 struct ConvertResult {
-    int present = 0;                          // records written
-    std::vector<std::pair<int, int>> runs;    // runs of present records
-    bool from_kernel = false;                 // an input was an SPK kernel
+    int present = 0;                        // records written
+    std::vector<std::pair<int, int>> runs;  // runs of present records
+    bool from_kernel = false;               // an input was an SPK kernel
 };
 
 // Converts `inputs`, in order, into `output`. Throws DataError, leaving

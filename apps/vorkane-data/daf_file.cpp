@@ -48,7 +48,8 @@ std::string trimmed(std::string text) {
 
 // A record number held in a double: a whole number within the file.
 int64_t record_number(double value, int64_t records) {
-    if (!(value >= 0 && value <= static_cast<double>(records)) || value != std::floor(value)) return -1;
+    if (!(value >= 0 && value <= static_cast<double>(records)) || value != std::floor(value))
+        return -1;
     return static_cast<int64_t>(value);
 }
 
@@ -58,13 +59,12 @@ bool looks_like_daf(const std::string& head) {
     return head.rfind("DAF/", 0) == 0 || head.rfind("NAIF/DAF", 0) == 0;
 }
 
-DafFile::DafFile(const std::string& path) : path_(path), in_(path) {
-    read_file_record();
-}
+DafFile::DafFile(const std::string& path) : path_(path), in_(path) { read_file_record(); }
 
 void DafFile::read_file_record() {
     const std::string record = in_.read_at(0, record_size);
-    if (record.size() < static_cast<size_t>(record_size)) bad(path_, "shorter than its file record");
+    if (record.size() < static_cast<size_t>(record_size))
+        bad(path_, "shorter than its file record");
     id_word_ = record.substr(0, 8);
     if (!looks_like_daf(id_word_)) bad(path_, "identification word '" + trimmed(id_word_) + "'");
     const std::string format = record.substr(88, 8);
@@ -72,13 +72,15 @@ void DafFile::read_file_record() {
     else if (format == "LTL-IEEE") big_endian_ = false;
     else if (format.find_first_not_of(std::string(" \0", 2)) == std::string::npos) {
         // Older files leave the word blank: ND, 2 for a kernel, tells.
-        const bool swapped = load<int32_t>(record, 8, false) != 2 && load<int32_t>(record, 8, true) == 2;
+        const bool swapped =
+            load<int32_t>(record, 8, false) != 2 && load<int32_t>(record, 8, true) == 2;
         big_endian_ = swapped != (std::endian::native == std::endian::big);
     } else {
         bad(path_, "binary format '" + trimmed(format) + "', neither LTL-IEEE nor BIG-IEEE");
     }
     const bool swap = big_endian_ != (std::endian::native == std::endian::big);
-    if (record.compare(ftp_at, 7, "FTPSTR:") == 0 && record.compare(ftp_at, ftp_bytes, ftp_string, ftp_bytes) != 0) {
+    if (record.compare(ftp_at, 7, "FTPSTR:") == 0 &&
+        record.compare(ftp_at, ftp_bytes, ftp_string, ftp_bytes) != 0) {
         bad(path_, "the FTP validation string is damaged (copied as text?)");
     }
     nd_ = load<int32_t>(record, 8, swap);
@@ -99,18 +101,21 @@ void DafFile::read_summary_records(int32_t first) {
     const int64_t capacity = (words_per_record - 3) / static_cast<int64_t>(summary_words);
     int64_t next = first;
     for (int64_t seen = 0; next != 0; ++seen) {
-        if (next < 2 || next + 1 > records) bad(path_, "summary record " + std::to_string(next) + " outside the file");
+        if (next < 2 || next + 1 > records)
+            bad(path_, "summary record " + std::to_string(next) + " outside the file");
         if (seen >= records) bad(path_, "the summary records form a loop");
         const std::string summary = in_.read_at((next - 1) * record_size, record_size);
         const std::string names = in_.read_at(next * record_size, record_size);
         const double nsum = load<double>(summary, 16, swap);
         if (!(nsum >= 0 && nsum <= static_cast<double>(capacity)) || nsum != std::floor(nsum)) {
-            bad(path_, "summary record " + std::to_string(next) + " claims " + std::to_string(nsum) + " summaries");
+            bad(path_, "summary record " + std::to_string(next) + " claims " +
+                           std::to_string(nsum) + " summaries");
         }
         for (size_t s = 0; s < static_cast<size_t>(nsum); ++s) {
             const size_t at = (3 + s * summary_words) * 8;
             DafSummary entry;
-            for (size_t d = 0; d < nd; ++d) entry.doubles.push_back(load<double>(summary, at + 8 * d, swap));
+            for (size_t d = 0; d < nd; ++d)
+                entry.doubles.push_back(load<double>(summary, at + 8 * d, swap));
             for (size_t i = 0; i < ni; ++i) {
                 entry.integers.push_back(load<int32_t>(summary, at + 8 * nd + 4 * i, swap));
             }
@@ -118,7 +123,8 @@ void DafFile::read_summary_records(int32_t first) {
             summaries_.push_back(std::move(entry));
         }
         const int64_t following = record_number(load<double>(summary, 0, swap), records);
-        if (following < 0) bad(path_, "summary record " + std::to_string(next) + " links to no record");
+        if (following < 0)
+            bad(path_, "summary record " + std::to_string(next) + " links to no record");
         next = following;
     }
 }

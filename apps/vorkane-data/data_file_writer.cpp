@@ -55,7 +55,8 @@ bool publish(const std::string& temp, const std::string& target, bool replace) {
 
 DataFileWriter::DataFileWriter(const std::string& output, Replace replace)
     : output_(replace == Replace::existing ? replaced_file(output) : output),
-      replace_(replace), placed_by_(record_count + 1) {
+      replace_(replace),
+      placed_by_(record_count + 1) {
     std::string pattern = output_ + ".tmp-XXXXXX";
     fd_ = create_watched_temp(pattern);
     if (fd_ < 0) throw_system_error("Cannot create a temporary file next to '" + output_ + "'");
@@ -77,16 +78,19 @@ void DataFileWriter::abandon() {
     unwatch_temp();
 }
 
-int DataFileWriter::place(const double* values, int count, const std::string& source, Origin origin) {
+int DataFileWriter::place(const double* values, int count, const std::string& source,
+                          Origin origin) {
     Record record{};
     std::memcpy(record.data(), values, static_cast<size_t>(count) * sizeof(double));
     for (int i = 2; i < count; ++i) {
         if (!std::isfinite(record[i])) {
-            throw DataError(source + ": value " + std::to_string(i + 1) + " is not a finite number");
+            throw DataError(source + ": value " + std::to_string(i + 1) +
+                            " is not a finite number");
         }
         if (i + 1 >= mark_first_value && record[i] != 0) {
-            throw DataError(source + ": value " + std::to_string(i + 1) +
-                            " is not zero; the data file keeps values 1019 to 1138 for the tool's mark");
+            throw DataError(
+                source + ": value " + std::to_string(i + 1) +
+                " is not zero; the data file keeps values 1019 to 1138 for the tool's mark");
         }
     }
     write_mark(origin, record.data());
@@ -102,7 +106,8 @@ int DataFileWriter::place(const double* values, int count, const std::string& so
             throw_system_error("Cannot read back '" + temp_ + "'");
         }
         // Overlapping inputs must agree byte for byte, NaN payloads included.
-        if (std::memcmp(earlier.data(), record.data(), compared_bytes) != 0) {  // NOLINT(bugprone-suspicious-memory-comparison)
+        if (std::memcmp(earlier.data(), record.data(), compared_bytes) !=
+            0) {  // NOLINT(bugprone-suspicious-memory-comparison)
             throw DataError(source + ": record " + std::to_string(n) + " (JD " +
                             date_text(record[0]) + ") differs from the same record in " +
                             placed_by_[n]);
@@ -116,13 +121,15 @@ int DataFileWriter::place(const double* values, int count, const std::string& so
 }
 
 void DataFileWriter::commit() {
-    if (!give_output_mode(fd_, output_)) throw_system_error("Cannot set the mode of '" + temp_ + "'");
+    if (!give_output_mode(fd_, output_))
+        throw_system_error("Cannot set the mode of '" + temp_ + "'");
     if (!vkrt::os::sync_file(fd_)) throw_system_error("Cannot write '" + temp_ + "'");
     const bool closed = vkrt::os::close_file(fd_);
     fd_ = -1;
     if (!closed) throw_system_error("Cannot write '" + temp_ + "'");
     if (!publish(temp_, output_, replace_ == Replace::existing)) {
-        if (errno == EEXIST) throw DataError("'" + output_ + "' appeared meanwhile; left as it was");
+        if (errno == EEXIST)
+            throw DataError("'" + output_ + "' appeared meanwhile; left as it was");
         throw_system_error("Cannot rename '" + temp_ + "' to '" + output_ + "'");
     }
     committed_ = true;

@@ -75,8 +75,9 @@ std::vector<Block> layout_table(const std::vector<std::vector<std::string>>& lin
         for (size_t c = 0; c < columns; ++c) {
             int value;
             if (!parse_int(lines[at][c], value)) bad_header(file, "GROUP 1050 holds a non-integer");
-            (row == 0 ? items[c].start : row == 1 ? items[c].coefficients : items[c].subintervals) =
-                value;
+            (row == 0   ? items[c].start
+             : row == 1 ? items[c].coefficients
+                        : items[c].subintervals) = value;
         }
     }
     return items;
@@ -87,7 +88,10 @@ std::vector<Block> layout_table(const std::vector<std::vector<std::string>>& lin
 class AsciiRecords {
 public:
     AsciiRecords(const std::string& file, const DeLayout& layout)
-        : file_(file), layout_(layout), in_(file), lines_(in_, file),
+        : file_(file),
+          layout_(layout),
+          in_(file),
+          lines_(in_, file),
           values_(static_cast<size_t>(layout.ncoeff)) {}
 
     void run(const RecordHandler& handler) {

@@ -20,11 +20,11 @@ namespace vkdata {
 
 namespace {
 
-constexpr size_t step_at = 252 + 400 * 6;    // 2652: start, end, step
-constexpr size_t ncon_at = step_at + 24;     // 2676
-constexpr size_t table_at = ncon_at + 4 + 16;  // 2696: items 1 to 12
+constexpr size_t step_at = 252 + 400 * 6;                    // 2652: start, end, step
+constexpr size_t ncon_at = step_at + 24;                     // 2676
+constexpr size_t table_at = ncon_at + 4 + 16;                // 2696: items 1 to 12
 constexpr size_t item13_at = table_at + size_t{36} * 4 + 4;  // 2844, after the ephemeris number
-constexpr size_t fixed_end = item13_at + 12;         // 2856
+constexpr size_t fixed_end = item13_at + 12;                 // 2856
 constexpr size_t header_probe = size_t{4} * record_bytes;    // bytes read to parse the header
 
 template <typename T>
@@ -50,7 +50,8 @@ DeLayout parse_binary_header(const std::string& header, const std::string& file)
         bad_header(file, "record step is not 32 days (not a little-endian DE binary file?)");
     }
     DeLayout layout;
-    for (int i = 0; i < 12; ++i) layout.items.push_back(load_block(header, table_at + size_t{12} * static_cast<size_t>(i)));
+    for (int i = 0; i < 12; ++i)
+        layout.items.push_back(load_block(header, table_at + size_t{12} * static_cast<size_t>(i)));
     layout.items.push_back(load_block(header, item13_at));
     const int32_t ncon = load<int32_t>(header, ncon_at);
     if (ncon < 0 || ncon > 100000) bad_header(file, "number of constants " + std::to_string(ncon));
@@ -75,8 +76,8 @@ void read_de_binary(const std::string& file, const RecordHandler& handler) {
     const int64_t data_records = (size - 2 * record) / record;
     if (const int64_t rest = (size - 2 * record) % record; rest != 0) {
         throw DataError(file + ": data record " + std::to_string(data_records + 1) +
-                        " is truncated: " + std::to_string(rest) + " of " +
-                        std::to_string(record) + " bytes");
+                        " is truncated: " + std::to_string(rest) + " of " + std::to_string(record) +
+                        " bytes");
     }
     std::vector<double> values(static_cast<size_t>(layout.ncoeff));
     constexpr int64_t chunk_records = 256;
@@ -90,8 +91,9 @@ void read_de_binary(const std::string& file, const RecordHandler& handler) {
         for (int64_t k = 0; k < count; ++k) {
             std::memcpy(values.data(), chunk.data() + k * record, static_cast<size_t>(record));
             const long index = static_cast<long>(first + k + 1);
-            handler(values.data(), layout.ncoeff,
-                    {file, index, 0, static_cast<double>(index) / static_cast<double>(data_records)});
+            handler(
+                values.data(), layout.ncoeff,
+                {file, index, 0, static_cast<double>(index) / static_cast<double>(data_records)});
         }
     }
 }

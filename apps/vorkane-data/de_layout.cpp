@@ -32,9 +32,9 @@ long long values_needed(const std::vector<Block>& items) {
         const Block& b = items[i];
         if (b.coefficients <= 0 || b.subintervals <= 0) continue;
         if (b.coefficients > item_limit || b.subintervals > item_limit) return values_limit;
-        const long long end = static_cast<long long>(b.start) - 1 +
-                              static_cast<long long>(b.coefficients) * b.subintervals *
-                                  components_of_item(i);
+        const long long end =
+            static_cast<long long>(b.start) - 1 +
+            static_cast<long long>(b.coefficients) * b.subintervals * components_of_item(i);
         needed = std::max(needed, end);
     }
     return needed;

@@ -11,8 +11,8 @@
 namespace vkdata {
 
 struct DeLayout {
-    int ncoeff = 0;             // values per data record
-    std::vector<Block> items;   // the layout table, one block per item
+    int ncoeff = 0;            // values per data record
+    std::vector<Block> items;  // the layout table, one block per item
 };
 
 // Values a record needs to hold every item of the table: nutations (item 12)
@@ -27,9 +27,9 @@ void check_layout(const DeLayout& layout, const std::string& file);
 // Where a data record came from, for messages and progress.
 struct RecordOrigin {
     const std::string& file;
-    long index;        // data record, counted from 1 in its file
-    long line;         // first line of the record in a text file, else 0
-    double fraction;   // share of the file read so far
+    long index;       // data record, counted from 1 in its file
+    long line;        // first line of the record in a text file, else 0
+    double fraction;  // share of the file read so far
 };
 
 // "FILE: data record K" or "FILE: data record K (line L)".

@@ -35,7 +35,8 @@ void fit_body(int body, double record_start, double* record) {
     double* at = record + block.start - 1;
     for (int m = 0; m < block.subintervals; ++m) {
         const auto position = [body](double jd) { return model_position(body, jd); };
-        const std::vector<Vector3> c = chebyshev_fit(position, record_start + m * length, length, n);
+        const std::vector<Vector3> c =
+            chebyshev_fit(position, record_start + m * length, length, n);
         for (int j = 0; j < 3; ++j) {
             for (int k = 0; k < n; ++k) *at++ = c[k][j];
         }

@@ -31,7 +31,8 @@ InputFile::InputFile(const std::string& path) : path_(path) {
 InputFile::~InputFile() { vkrt::os::close_file(fd_); }
 
 int64_t InputFile::read_at(int64_t offset, void* into, int64_t count) const {
-    const int64_t done = vkrt::os::read_fully_at(fd_, static_cast<char*>(into), static_cast<size_t>(count), offset);
+    const int64_t done =
+        vkrt::os::read_fully_at(fd_, static_cast<char*>(into), static_cast<size_t>(count), offset);
     if (done < 0) throw_system_error("Cannot read '" + path_ + "'");
     return done;
 }
@@ -49,7 +50,8 @@ void write_at(int fd, const std::string& path, int64_t offset, const void* bytes
     const char* from = static_cast<const char*>(bytes);
     int64_t done = 0;
     while (done < count) {
-        const int64_t n = vkrt::os::write_at(fd, from + done, static_cast<size_t>(count - done), offset + done);
+        const int64_t n =
+            vkrt::os::write_at(fd, from + done, static_cast<size_t>(count - done), offset + done);
         if (n < 0 && errno == EINTR) continue;
         if (n == 0) errno = ENOSPC;
         if (n <= 0) throw_system_error("Cannot write '" + path + "'");

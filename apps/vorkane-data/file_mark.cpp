@@ -15,9 +15,9 @@ constexpr int mark_bytes = (record_values - mark_first_value + 1) * 8;
 
 const char* mark_words(Origin origin) {
     switch (origin) {
-        case Origin::published_de: return "vorkane-data 1: from a published DE file";
-        case Origin::spk_kernel: return "vorkane-data 1: from an SPK kernel";
-        case Origin::approximate: return "vorkane-data 1: approximate demo data, not DE440";
+    case Origin::published_de: return "vorkane-data 1: from a published DE file";
+    case Origin::spk_kernel: return "vorkane-data 1: from an SPK kernel";
+    case Origin::approximate: return "vorkane-data 1: approximate demo data, not DE440";
     }
     return "";
 }
@@ -54,11 +54,11 @@ Mark read_mark(const double* record) {
 
 const char* mark_text(Mark mark) {
     switch (mark) {
-        case Mark::unmarked: return "unmarked records (an earlier vorkane-data)";
-        case Mark::published_de: return "a published DE file";
-        case Mark::spk_kernel: return "an SPK kernel";
-        case Mark::approximate: return "the approximate demo data (not DE440)";
-        case Mark::foreign: return "records marked by something else";
+    case Mark::unmarked: return "unmarked records (an earlier vorkane-data)";
+    case Mark::published_de: return "a published DE file";
+    case Mark::spk_kernel: return "an SPK kernel";
+    case Mark::approximate: return "the approximate demo data (not DE440)";
+    case Mark::foreign: return "records marked by something else";
     }
     return "";
 }

@@ -27,7 +27,8 @@ bool starts_with_record_header(const std::string& text) {
         const size_t end = text.find('\n', at);
         const std::vector<std::string> words =
             split_words(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
-        if (!words.empty()) return words.size() == 2 && is_integer(words[0]) && is_integer(words[1]);
+        if (!words.empty())
+            return words.size() == 2 && is_integer(words[0]) && is_integer(words[1]);
         if (end == std::string::npos) break;
         at = end + 1;
     }

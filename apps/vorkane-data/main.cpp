@@ -71,8 +71,10 @@ void print_runs(const vkdata::ConvertResult& result) {
 // still a failure, but one that must not read as if the output were kept.
 int summary_written(const std::string& written) {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-    std::fprintf(stderr, "vorkane-data: %s written; only its summary could not be written to standard output: %s\n",
-                 written.c_str(), std::strerror(errno));
+    std::fprintf(
+        stderr,
+        "vorkane-data: %s written; only its summary could not be written to standard output: %s\n",
+        written.c_str(), std::strerror(errno));
     std::clearerr(stdout);
     return status_failed;
 }
@@ -97,11 +99,12 @@ int convert(const std::vector<std::string>& args) {
 
 int demo(const std::string& dir) {
     vkdata::make_demo_directory(dir, true);
-    std::printf("%s: vorkane.in (2451545.0) and 15502650.440 written.\n"
-                "The data file is an APPROXIMATION fitted from mean orbits and a short lunar\n"
-                "series, not DE440: planets within about 0.02 au near 2000, the Moon within\n"
-                "a few thousand km. Convert the real DE440 file for true positions.\n",
-                dir.c_str());
+    std::printf(
+        "%s: vorkane.in (2451545.0) and 15502650.440 written.\n"
+        "The data file is an APPROXIMATION fitted from mean orbits and a short lunar\n"
+        "series, not DE440: planets within about 0.02 au near 2000, the Moon within\n"
+        "a few thousand km. Convert the real DE440 file for true positions.\n",
+        dir.c_str());
     return summary_written("'" + dir + "/15502650.440' and '" + dir + "/vorkane.in'");
 }
 
@@ -141,7 +144,8 @@ int show(const std::vector<std::string>& args) {
     }
     // The table is the answer: with nowhere to write it, showing fails.
     if (closed_at_start & (1 << 1)) {
-        std::fprintf(stderr, "vorkane-data: standard output is closed: nothing to show the table on\n");
+        std::fprintf(stderr,
+                     "vorkane-data: standard output is closed: nothing to show the table on\n");
         return status_failed;
     }
     vkdata::show_output_file(file.empty() ? "vorkane.out" : file, date, stdout, stderr);

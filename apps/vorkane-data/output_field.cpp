@@ -27,7 +27,9 @@ bool all_digits(std::string_view s) {
 
 long double read_value(const std::string& c_text) { return std::strtold(c_text.c_str(), nullptr); }
 
-long double half_unit_at(int exponent) { return 0.5L * std::pow(10.0L, static_cast<long double>(exponent)); }
+long double half_unit_at(int exponent) {
+    return 0.5L * std::pow(10.0L, static_cast<long double>(exponent));
+}
 
 bool special(std::string_view text, OutputField& out) {
     for (const char* word : {"Infinity", "+Infinity", "-Infinity", "NaN"}) {
@@ -70,7 +72,8 @@ bool exponent_form(const std::string& sign, std::string_view integer, std::strin
     if (!all_digits(magnitude) || magnitude.size() != (letter ? 2u : 3u)) return false;
     if (!letter && magnitude[0] == '0') return false;  // below 100: the letter form
     int e = 0;
-    std::from_chars(magnitude.data(), magnitude.data() + magnitude.size(), e);  // digits only, checked
+    std::from_chars(magnitude.data(), magnitude.data() + magnitude.size(),
+                    e);  // digits only, checked
     if (exponent[0] == '-') e = -e;
     if (e == 0 && exponent[0] == '-') return false;
     if (e > 0 && e < first_large_exponent) return false;  // written in fixed form

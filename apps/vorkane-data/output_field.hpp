@@ -8,8 +8,8 @@
 namespace vkdata {
 
 struct OutputField {
-    std::string text;        // the field without its blanks
-    long double value = 0;   // NaN for a field of asterisks
+    std::string text;           // the field without its blanks
+    long double value = 0;      // NaN for a field of asterisks
     long double half_unit = 0;  // half a unit of the last digit written
 };
 

@@ -62,12 +62,15 @@ std::vector<OutputField> parse_output_block(std::string_view bytes, int64_t inde
 
 OutputFile::OutputFile(const std::string& file) : file_(file), in_(file) {
     if (in_.size() == 0) {
-        refuse(file, "it is empty (the program creates it empty and writes it only when a run "
-                     "ends normally; a run that stops or fails leaves an earlier output as it was)");
+        refuse(file,
+               "it is empty (the program creates it empty and writes it only when a run "
+               "ends normally; a run that stops or fails leaves an earlier output as it was)");
     }
 }
 
-int64_t OutputFile::blocks() const { return (in_.size() + output_block_bytes - 1) / output_block_bytes; }
+int64_t OutputFile::blocks() const {
+    return (in_.size() + output_block_bytes - 1) / output_block_bytes;
+}
 
 std::vector<OutputField> OutputFile::block(int64_t index) const {
     const std::string bytes = in_.read_at(index * output_block_bytes, output_block_bytes);

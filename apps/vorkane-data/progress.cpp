@@ -1,8 +1,8 @@
 // Progress lines on standard error.
 #include "vorkane-data/progress.hpp"
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 namespace vkdata {
 

@@ -30,14 +30,14 @@ bool report_published_de(const std::string& file, std::FILE* out) {
     const char* kind = "a DE data file (ASCII)";
     std::string command = "vorkane-data convert -o 15502650.440 header.440 ascp*.440";
     switch (detect_input_kind(file)) {
-        case InputKind::daf: report_spk_kernel(file, out); return true;
-        case InputKind::ascii_header: kind = "a DE header file (ASCII)"; break;
-        case InputKind::ascii_data: break;
-        case InputKind::binary:
-            if (!has_binary_de_header(file)) return false;
-            kind = "a DE file (binary)";
-            command = "vorkane-data convert -o 15502650.440 " + file;
-            break;
+    case InputKind::daf: report_spk_kernel(file, out); return true;
+    case InputKind::ascii_header: kind = "a DE header file (ASCII)"; break;
+    case InputKind::ascii_data: break;
+    case InputKind::binary:
+        if (!has_binary_de_header(file)) return false;
+        kind = "a DE file (binary)";
+        command = "vorkane-data convert -o 15502650.440 " + file;
+        break;
     }
     std::fprintf(out,
                  "%s: %s as JPL publishes it, not in the layout of the program's data file\n"

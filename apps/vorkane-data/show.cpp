@@ -19,7 +19,7 @@ namespace {
 constexpr long double seconds_per_day = 86400.0L;
 constexpr int64_t input_probe_bytes = 4096;
 
-constexpr const char* shown_bodies[10] = {"Mercury", "Venus",  "Earth",   "Mars", "Jupiter",
+constexpr const char* shown_bodies[10] = {"Mercury", "Venus",  "Earth",   "Mars",  "Jupiter",
                                           "Saturn",  "Uranus", "Neptune", "Pluto", "Moon"};
 
 long double length(const OutputField* v) {
@@ -139,7 +139,8 @@ void show_output_file(const std::string& file, const std::optional<long double>&
     if (shown.empty()) {
         throw DataError(file + ": no output for JD " + jd_text(*date) + ": " + dates_held(dates));
     }
-    if (!date && dates.size() == 1 && named_vorkane_out(file)) warn_when_earlier(file, dates[0], warnings);
+    if (!date && dates.size() == 1 && named_vorkane_out(file))
+        warn_when_earlier(file, dates[0], warnings);
     std::fprintf(out, "%s: positions and velocities relative to the Sun, ephemeris axes\n",
                  file.c_str());
     for (size_t i = 0; i < shown.size(); ++i) {

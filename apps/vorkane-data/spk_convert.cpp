@@ -38,8 +38,9 @@ struct Source {
     int target;
     int centre;
 };
-constexpr Source sources[] = {{1, 1, 0}, {2, 2, 0}, {3, 3, 0},  {4, 4, 0},     {5, 5, 0},     {6, 6, 0},
-                              {7, 7, 0}, {8, 8, 0}, {9, 9, 0}, {11, 10, 0}, {10, 301, 3}, {10, 399, 3}};
+constexpr Source sources[] = {{1, 1, 0}, {2, 2, 0},   {3, 3, 0},    {4, 4, 0},
+                              {5, 5, 0}, {6, 6, 0},   {7, 7, 0},    {8, 8, 0},
+                              {9, 9, 0}, {11, 10, 0}, {10, 301, 3}, {10, 399, 3}};
 
 struct SpkSegment {
     int number;  // from 1, in file order
@@ -60,21 +61,21 @@ using Plan = std::vector<std::vector<Series>>;  // per source, its segments
 
 const char* naif_name(int id) {
     switch (id) {
-        case 0: return "solar-system barycentre";
-        case 1: return "Mercury barycentre";
-        case 2: return "Venus barycentre";
-        case 3: return "Earth-Moon barycentre";
-        case 4: return "Mars barycentre";
-        case 5: return "Jupiter barycentre";
-        case 6: return "Saturn barycentre";
-        case 7: return "Uranus barycentre";
-        case 8: return "Neptune barycentre";
-        case 9: return "Pluto barycentre";
-        case 10: return "Sun";
-        case 199: return "Mercury";
-        case 299: return "Venus";
-        case 301: return "Moon";
-        case 399: return "Earth";
+    case 0: return "solar-system barycentre";
+    case 1: return "Mercury barycentre";
+    case 2: return "Venus barycentre";
+    case 3: return "Earth-Moon barycentre";
+    case 4: return "Mars barycentre";
+    case 5: return "Jupiter barycentre";
+    case 6: return "Saturn barycentre";
+    case 7: return "Uranus barycentre";
+    case 8: return "Neptune barycentre";
+    case 9: return "Pluto barycentre";
+    case 10: return "Sun";
+    case 199: return "Mercury";
+    case 299: return "Venus";
+    case 301: return "Moon";
+    case 399: return "Earth";
     }
     return nullptr;
 }
@@ -84,7 +85,9 @@ std::string body_text(int id) {
     return std::to_string(id) + (name ? std::string(" (") + name + ")" : "");
 }
 
-std::string pair_text(int target, int centre) { return body_text(target) + " about " + body_text(centre); }
+std::string pair_text(int target, int centre) {
+    return body_text(target) + " about " + body_text(centre);
+}
 
 std::string number_text(double value) {
     char text[64];
@@ -96,7 +99,9 @@ double jd_of(double seconds) { return j2000 + seconds / seconds_per_day; }
 
 // Seconds past J2000 of the start of grid record n: exact, the dates being
 // halves of whole days.
-double grid_seconds(int n) { return (first_date + record_days * (n - 1) - j2000) * seconds_per_day; }
+double grid_seconds(int n) {
+    return (first_date + record_days * (n - 1) - j2000) * seconds_per_day;
+}
 
 bool whole(double x) { return std::isfinite(x) && x == std::floor(x); }
 
@@ -112,8 +117,8 @@ std::vector<SpkSegment> spk_segments(const DafFile& daf) {
     std::vector<SpkSegment> segments;
     for (const DafSummary& s : daf.summaries()) {
         const std::vector<int32_t>& i = s.integers;
-        segments.push_back({static_cast<int>(segments.size()) + 1, s.doubles[0], s.doubles[1], i[0], i[1],
-                            i[2], i[3], i[4], i[5]});
+        segments.push_back({static_cast<int>(segments.size()) + 1, s.doubles[0], s.doubles[1], i[0],
+                            i[1], i[2], i[3], i[4], i[5]});
     }
     return segments;
 }
@@ -126,12 +131,15 @@ std::vector<SpkSegment> spk_segments(const DafFile& daf) {
 Series type2_series(const DafFile& daf, const SpkSegment& s, const Block& block) {
     const std::string& file = daf.path();
     if (s.type != chebyshev_position) {
-        not_de440(file, s, "data type " + std::to_string(s.type) + ", not 2 (Chebyshev, position only)");
+        not_de440(file, s,
+                  "data type " + std::to_string(s.type) + ", not 2 (Chebyshev, position only)");
     }
-    if (s.frame != frame_j2000) not_de440(file, s, "frame " + std::to_string(s.frame) + ", not 1 (J2000)");
+    if (s.frame != frame_j2000)
+        not_de440(file, s, "frame " + std::to_string(s.frame) + ", not 1 (J2000)");
     if (s.first < 1 || s.last - s.first + 1 < 4 || s.last > daf.words()) {
-        not_de440(file, s, "its data, words " + std::to_string(s.first) + " to " + std::to_string(s.last) +
-                               ", do not lie in the file");
+        not_de440(file, s,
+                  "its data, words " + std::to_string(s.first) + " to " + std::to_string(s.last) +
+                      ", do not lie in the file");
     }
     double trailer[4];
     daf.read_words(s.last - 3, 4, trailer);
@@ -139,21 +147,30 @@ Series type2_series(const DafFile& daf, const SpkSegment& s, const Block& block)
     const double want_rsize = 2.0 + 3.0 * block.coefficients;
     const double want_intlen = record_days * seconds_per_day / block.subintervals;
     if (rsize != want_rsize || intlen != want_intlen) {
-        not_de440(file, s, number_text((rsize - 2) / 3) + " coefficients per component over " +
-                               number_text(intlen / seconds_per_day) + "-day sub-intervals; DE440 has " +
-                               std::to_string(block.coefficients) + " over " +
-                               number_text(record_days / block.subintervals) + "-day ones");
+        not_de440(file, s,
+                  number_text((rsize - 2) / 3) + " coefficients per component over " +
+                      number_text(intlen / seconds_per_day) + "-day sub-intervals; DE440 has " +
+                      std::to_string(block.coefficients) + " over " +
+                      number_text(record_days / block.subintervals) + "-day ones");
     }
-    if (!whole(count) || count < 1 || count * rsize + 4 != static_cast<double>(s.last - s.first + 1)) {
-        not_de440(file, s, number_text(count) + " records of " + number_text(rsize) +
-                               " words do not fill its data");
+    if (!whole(count) || count < 1 ||
+        count * rsize + 4 != static_cast<double>(s.last - s.first + 1)) {
+        not_de440(file, s,
+                  number_text(count) + " records of " + number_text(rsize) +
+                      " words do not fill its data");
     }
     if (!whole(init) || std::fmod(init - grid_seconds(1), intlen) != 0) {
-        not_de440(file, s, "its sub-intervals start at JD " + number_text(jd_of(init)) +
-                               ", off DE440's 32-day grid from JD 2287184.5");
+        not_de440(file, s,
+                  "its sub-intervals start at JD " + number_text(jd_of(init)) +
+                      ", off DE440's 32-day grid from JD 2287184.5");
     }
-    return {&s, init, intlen, static_cast<int64_t>(rsize), static_cast<int64_t>(count),
-            std::max(init, s.start), std::min(init + count * intlen, s.end)};
+    return {&s,
+            init,
+            intlen,
+            static_cast<int64_t>(rsize),
+            static_cast<int64_t>(count),
+            std::max(init, s.start),
+            std::min(init + count * intlen, s.end)};
 }
 
 Plan plan_kernel(const DafFile& daf, const std::vector<SpkSegment>& segments) {
@@ -165,9 +182,11 @@ Plan plan_kernel(const DafFile& daf, const std::vector<SpkSegment>& segments) {
             if (s.target != source.target || s.centre != source.centre) continue;
             plan.back().push_back(type2_series(daf, s, body_block(source.item - 1)));
         }
-        if (plan.back().empty()) missing += (missing.empty() ? "" : "; ") + pair_text(source.target, source.centre);
+        if (plan.back().empty())
+            missing += (missing.empty() ? "" : "; ") + pair_text(source.target, source.centre);
     }
-    if (!missing.empty()) throw DataError(daf.path() + ": not DE440's kernel: no segment for " + missing);
+    if (!missing.empty())
+        throw DataError(daf.path() + ": not DE440's kernel: no segment for " + missing);
     return plan;
 }
 
@@ -214,20 +233,22 @@ private:
     std::vector<double> words_;
 };
 
-void check_midpoint(const std::string& file, const Series& s, int64_t k, const double* record, double mid) {
+void check_midpoint(const std::string& file, const Series& s, int64_t k, const double* record,
+                    double mid) {
     if (std::fabs(record[0] - mid) <= midpoint_tolerance_seconds &&
         std::fabs(record[1] - s.intlen / 2) <= midpoint_tolerance_seconds) {
         return;
     }
-    not_de440(file, *s.segment, "record " + std::to_string(k + 1) + " has midpoint " + number_text(record[0]) +
-                                    " s and radius " + number_text(record[1]) + " s, DE440's grid " +
-                                    number_text(mid) + " s and " + number_text(s.intlen / 2) + " s");
+    not_de440(file, *s.segment,
+              "record " + std::to_string(k + 1) + " has midpoint " + number_text(record[0]) +
+                  " s and radius " + number_text(record[1]) + " s, DE440's grid " +
+                  number_text(mid) + " s and " + number_text(s.intlen / 2) + " s");
 }
 
 // Items of one source copied into `values` for the record from `start`;
 // the Earth about the barycentre is subtracted from the Moon about it.
-void fill_item(const std::string& file, const Source& source, const Series& s, SeriesRecords& records,
-               double start, double* values) {
+void fill_item(const std::string& file, const Source& source, const Series& s,
+               SeriesRecords& records, double start, double* values) {
     const Block block = body_block(source.item - 1);
     const int64_t per_sub_interval = int64_t{3} * block.coefficients;
     for (int j = 0; j < block.subintervals; ++j) {
@@ -260,10 +281,12 @@ void read_spk_kernel(const std::string& file, const RecordHandler& handler) {
         values[0] = first_date + record_days * (n - 1);
         values[1] = values[0] + record_days;
         for (size_t i = 0; i < plan.size(); ++i) {
-            fill_item(file, sources[i], *covering(plan[i], start), readers[i], start, values.data());
+            fill_item(file, sources[i], *covering(plan[i], start), readers[i], start,
+                      values.data());
         }
         handler(values.data(), body_values,
-                {file, static_cast<long>(r + 1), 0, static_cast<double>(r + 1) / static_cast<double>(records.size())});
+                {file, static_cast<long>(r + 1), 0,
+                 static_cast<double>(r + 1) / static_cast<double>(records.size())});
     }
 }
 
@@ -272,9 +295,9 @@ void report_spk_kernel(const std::string& file, std::FILE* out) {
     try {
         const DafFile daf(file);
         segments = spk_segments(daf);
-        std::fprintf(out, "%s: an SPK kernel (%s), internal name '%s', %zu segments:\n", file.c_str(),
-                     daf.big_endian() ? "big-endian" : "little-endian", daf.internal_name().c_str(),
-                     segments.size());
+        std::fprintf(out, "%s: an SPK kernel (%s), internal name '%s', %zu segments:\n",
+                     file.c_str(), daf.big_endian() ? "big-endian" : "little-endian",
+                     daf.internal_name().c_str(), segments.size());
         for (const SpkSegment& s : segments) {
             std::fprintf(out, "  %d: %s, type %d, frame %d, JD %s to %s\n", s.number,
                          pair_text(s.target, s.centre).c_str(), s.type, s.frame,
@@ -283,8 +306,10 @@ void report_spk_kernel(const std::string& file, std::FILE* out) {
         const Plan plan = plan_kernel(daf, segments);
         const size_t records = covered_records(plan).size();
         std::fprintf(out, "it holds %zu whole records of the data file\n", records);
-        std::fprintf(out, "make the data file from it with: vorkane-data convert -o 15502650.440 %s\n"
-                          "note: %s\n", file.c_str(), spk_difference_note);
+        std::fprintf(out,
+                     "make the data file from it with: vorkane-data convert -o 15502650.440 %s\n"
+                     "note: %s\n",
+                     file.c_str(), spk_difference_note);
     } catch (const DataError& e) {
         std::string why = e.what();
         if (why.rfind(file + ": ", 0) == 0) why.erase(0, file.size() + 2);

@@ -2,13 +2,13 @@
 // tool watched so that the file is removed first.
 #include "vorkane-data/temp_file.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vkdata {
 
@@ -27,11 +27,16 @@ bool watched[NSIG];
 
 bool ends_the_process_by_default(int sig) {
     switch (sig) {
-    case SIGKILL: case SIGSTOP: case SIGCHLD: case SIGCONT: case SIGTSTP:
-    case SIGTTIN: case SIGTTOU: case SIGURG: case SIGWINCH:
-        return false;
-    default:
-        return true;
+    case SIGKILL:
+    case SIGSTOP:
+    case SIGCHLD:
+    case SIGCONT:
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+    case SIGURG:
+    case SIGWINCH: return false;
+    default: return true;
     }
 }
 
@@ -59,7 +64,9 @@ void watch_signals(const std::string& temp) {
     cleanup.sa_mask = cleanup_signals();  // one cleanup at a time
     for (int sig = 1; sig < NSIG; ++sig) {
         // Signals the C library keeps for itself refuse both requests.
-        if (!ends_the_process_by_default(sig) || ::sigaction(sig, nullptr, &previous_actions[sig]) != 0) continue;
+        if (!ends_the_process_by_default(sig) ||
+            ::sigaction(sig, nullptr, &previous_actions[sig]) != 0)
+            continue;
         // Only a signal at its default action would end the process: one the
         // caller ignores stays ignored, one it handles stays its own.
         const struct sigaction& before = previous_actions[sig];

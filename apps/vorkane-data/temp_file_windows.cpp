@@ -4,10 +4,10 @@
 // handling end the process). There are no POSIX signals to watch.
 #include "vorkane-data/temp_file.hpp"
 
+#include <windows.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <windows.h>
 
 #include "platform/files.hpp"
 

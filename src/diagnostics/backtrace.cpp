@@ -10,14 +10,14 @@
 // every frame up to the outermost and looks nothing up.
 #include "diagnostics/backtrace.hpp"
 
+#include <cxxabi.h>
 #include <cstdlib>
 #include <cstring>
-#include <cxxabi.h>
 
 #include "diagnostics/dwarf_inlines.hpp"
 #include "diagnostics/dwarf_names.hpp"
-#include "diagnostics/symbols.hpp"
 #include "diagnostics/stack_walk.hpp"
+#include "diagnostics/symbols.hpp"
 #include "diagnostics/trace_lines.hpp"
 #include "diagnostics/trace_state.hpp"
 
@@ -61,7 +61,8 @@ struct FullWalk {
 };
 
 // One frame line, and its location line when anything of it is known.
-void write_named_frame(FullWalk& walk, uintptr_t address, const char* name, const SourceLine& where) {
+void write_named_frame(FullWalk& walk, uintptr_t address, const char* name,
+                       const SourceLine& where) {
     write_frame_line(walk.next_number++, address, name);
     if (where.file != nullptr || where.line != 0) write_location_line(where);
     if (name != nullptr && std::strcmp(name, "main") == 0) walk.main_written = true;

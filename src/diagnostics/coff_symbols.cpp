@@ -79,7 +79,8 @@ const char* function_symbol(const ProgramFile& file, uint64_t address) {
     for (size_t i = 0; i < count; i += 1 + symbol_at(file, i).aux_count) {
         const Symbol symbol = symbol_at(file, i);
         if (symbol.type != function_type) continue;
-        if (symbol.storage_class != class_external && symbol.storage_class != class_static) continue;
+        if (symbol.storage_class != class_external && symbol.storage_class != class_static)
+            continue;
         Section section;
         if (!section_of(file, symbol.section, section)) continue;
         if (offset < section.begin || offset >= section.end) continue;

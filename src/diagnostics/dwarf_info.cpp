@@ -11,24 +11,74 @@ namespace vkrt {
 namespace {
 
 enum : uint64_t {
-    DW_AT_sibling = 0x01, DW_AT_name = 0x03, DW_AT_stmt_list = 0x10, DW_AT_low_pc = 0x11,
-    DW_AT_high_pc = 0x12, DW_AT_language = 0x13, DW_AT_abstract_origin = 0x31,
-    DW_AT_artificial = 0x34, DW_AT_external = 0x3f, DW_AT_specification = 0x47, DW_AT_type = 0x49,
-    DW_AT_ranges = 0x55, DW_AT_call_file = 0x58, DW_AT_call_line = 0x59, DW_AT_linkage_name = 0x6e,
-    DW_AT_str_offsets_base = 0x72, DW_AT_addr_base = 0x73, DW_AT_rnglists_base = 0x74,
+    DW_AT_sibling = 0x01,
+    DW_AT_name = 0x03,
+    DW_AT_stmt_list = 0x10,
+    DW_AT_low_pc = 0x11,
+    DW_AT_high_pc = 0x12,
+    DW_AT_language = 0x13,
+    DW_AT_abstract_origin = 0x31,
+    DW_AT_artificial = 0x34,
+    DW_AT_external = 0x3f,
+    DW_AT_specification = 0x47,
+    DW_AT_type = 0x49,
+    DW_AT_ranges = 0x55,
+    DW_AT_call_file = 0x58,
+    DW_AT_call_line = 0x59,
+    DW_AT_linkage_name = 0x6e,
+    DW_AT_str_offsets_base = 0x72,
+    DW_AT_addr_base = 0x73,
+    DW_AT_rnglists_base = 0x74,
     DW_AT_MIPS_linkage_name = 0x2007,
 };
 
 enum : uint64_t {
-    DW_FORM_addr = 0x01, DW_FORM_block2 = 0x03, DW_FORM_block4, DW_FORM_data2, DW_FORM_data4,
-    DW_FORM_data8, DW_FORM_string, DW_FORM_block, DW_FORM_block1, DW_FORM_data1, DW_FORM_flag,
-    DW_FORM_sdata, DW_FORM_strp, DW_FORM_udata, DW_FORM_ref_addr, DW_FORM_ref1, DW_FORM_ref2,
-    DW_FORM_ref4, DW_FORM_ref8, DW_FORM_ref_udata, DW_FORM_indirect, DW_FORM_sec_offset,
-    DW_FORM_exprloc, DW_FORM_flag_present, DW_FORM_strx, DW_FORM_addrx, DW_FORM_ref_sup4,
-    DW_FORM_strp_sup, DW_FORM_data16, DW_FORM_line_strp, DW_FORM_ref_sig8, DW_FORM_implicit_const,
-    DW_FORM_loclistx, DW_FORM_rnglistx, DW_FORM_ref_sup8, DW_FORM_strx1, DW_FORM_strx2,
-    DW_FORM_strx3, DW_FORM_strx4, DW_FORM_addrx1, DW_FORM_addrx2, DW_FORM_addrx3, DW_FORM_addrx4,
-    DW_FORM_GNU_addr_index = 0x1f01, DW_FORM_GNU_str_index = 0x1f02, DW_FORM_GNU_ref_alt = 0x1f20,
+    DW_FORM_addr = 0x01,
+    DW_FORM_block2 = 0x03,
+    DW_FORM_block4,
+    DW_FORM_data2,
+    DW_FORM_data4,
+    DW_FORM_data8,
+    DW_FORM_string,
+    DW_FORM_block,
+    DW_FORM_block1,
+    DW_FORM_data1,
+    DW_FORM_flag,
+    DW_FORM_sdata,
+    DW_FORM_strp,
+    DW_FORM_udata,
+    DW_FORM_ref_addr,
+    DW_FORM_ref1,
+    DW_FORM_ref2,
+    DW_FORM_ref4,
+    DW_FORM_ref8,
+    DW_FORM_ref_udata,
+    DW_FORM_indirect,
+    DW_FORM_sec_offset,
+    DW_FORM_exprloc,
+    DW_FORM_flag_present,
+    DW_FORM_strx,
+    DW_FORM_addrx,
+    DW_FORM_ref_sup4,
+    DW_FORM_strp_sup,
+    DW_FORM_data16,
+    DW_FORM_line_strp,
+    DW_FORM_ref_sig8,
+    DW_FORM_implicit_const,
+    DW_FORM_loclistx,
+    DW_FORM_rnglistx,
+    DW_FORM_ref_sup8,
+    DW_FORM_strx1,
+    DW_FORM_strx2,
+    DW_FORM_strx3,
+    DW_FORM_strx4,
+    DW_FORM_addrx1,
+    DW_FORM_addrx2,
+    DW_FORM_addrx3,
+    DW_FORM_addrx4,
+    DW_FORM_GNU_addr_index = 0x1f01,
+    DW_FORM_GNU_str_index = 0x1f02,
+    DW_FORM_GNU_ref_alt = 0x1f20,
     DW_FORM_GNU_strp_alt = 0x1f21,
 };
 
@@ -77,10 +127,13 @@ void set(Value& value, Kind kind, uint64_t number) {
 
 // Reads one attribute value; false for a form this reader does not know,
 // whose length it therefore cannot pass over.
-bool read_value(ByteReader& in, uint64_t form, int64_t implicit, const DwarfUnit& unit, Value& value) {
+bool read_value(ByteReader& in, uint64_t form, int64_t implicit, const DwarfUnit& unit,
+                Value& value) {
     const DwarfInfoSections& s = *unit.sections;
     switch (form) {
-    case DW_FORM_addr: set(value, Kind::address, unit.address_size == 8 ? in.u64() : in.u32()); break;
+    case DW_FORM_addr:
+        set(value, Kind::address, unit.address_size == 8 ? in.u64() : in.u32());
+        break;
     case DW_FORM_data1: set(value, Kind::constant, in.u8()); break;
     case DW_FORM_data2: set(value, Kind::constant, in.u16()); break;
     case DW_FORM_data4: set(value, Kind::constant, in.u32()); break;
@@ -100,16 +153,20 @@ bool read_value(ByteReader& in, uint64_t form, int64_t implicit, const DwarfUnit
         set(value, Kind::reference, unit.version == 2 ? in.u64() : in.offset(unit.dwarf64));
         break;
     case DW_FORM_string: value.kind = Kind::text, value.text = in.cstr(); break;
-    case DW_FORM_strp: value.kind = Kind::text, value.text = string_at(s.str, in.offset(unit.dwarf64)); break;
+    case DW_FORM_strp:
+        value.kind = Kind::text, value.text = string_at(s.str, in.offset(unit.dwarf64));
+        break;
     case DW_FORM_line_strp:
         value.kind = Kind::text, value.text = string_at(s.line_str, in.offset(unit.dwarf64));
         break;
-    case DW_FORM_strx: case DW_FORM_GNU_str_index: string_index(unit, in.uleb(), value); break;
+    case DW_FORM_strx:
+    case DW_FORM_GNU_str_index: string_index(unit, in.uleb(), value); break;
     case DW_FORM_strx1: string_index(unit, in.u8(), value); break;
     case DW_FORM_strx2: string_index(unit, in.u16(), value); break;
     case DW_FORM_strx3: string_index(unit, u24(in), value); break;
     case DW_FORM_strx4: string_index(unit, in.u32(), value); break;
-    case DW_FORM_addrx: case DW_FORM_GNU_addr_index: address_index(unit, in.uleb(), value); break;
+    case DW_FORM_addrx:
+    case DW_FORM_GNU_addr_index: address_index(unit, in.uleb(), value); break;
     case DW_FORM_addrx1: address_index(unit, in.u8(), value); break;
     case DW_FORM_addrx2: address_index(unit, in.u16(), value); break;
     case DW_FORM_addrx3: address_index(unit, u24(in), value); break;
@@ -119,11 +176,15 @@ bool read_value(ByteReader& in, uint64_t form, int64_t implicit, const DwarfUnit
     case DW_FORM_block1: in.skip(in.u8()); break;
     case DW_FORM_block2: in.skip(in.u16()); break;
     case DW_FORM_block4: in.skip(in.u32()); break;
-    case DW_FORM_block: case DW_FORM_exprloc: in.skip(in.uleb()); break;
+    case DW_FORM_block:
+    case DW_FORM_exprloc: in.skip(in.uleb()); break;
     case DW_FORM_data16: in.skip(16); break;
-    case DW_FORM_ref_sig8: case DW_FORM_ref_sup8: in.skip(8); break;
+    case DW_FORM_ref_sig8:
+    case DW_FORM_ref_sup8: in.skip(8); break;
     case DW_FORM_ref_sup4: in.skip(4); break;
-    case DW_FORM_strp_sup: case DW_FORM_GNU_ref_alt: case DW_FORM_GNU_strp_alt: in.offset(unit.dwarf64); break;
+    case DW_FORM_strp_sup:
+    case DW_FORM_GNU_ref_alt:
+    case DW_FORM_GNU_strp_alt: in.offset(unit.dwarf64); break;
     case DW_FORM_indirect: {
         const uint64_t actual = in.uleb();
         return actual != DW_FORM_indirect && read_value(in, actual, implicit, unit, value);
@@ -136,12 +197,21 @@ bool read_value(ByteReader& in, uint64_t form, int64_t implicit, const DwarfUnit
 void take_value(uint64_t attribute, const Value& v, DwarfEntry& e) {
     const bool ref = v.kind == Kind::reference;
     switch (attribute) {
-    case DW_AT_sibling: if (ref) e.sibling = v.number; break;
+    case DW_AT_sibling:
+        if (ref) e.sibling = v.number;
+        break;
     case DW_AT_name: e.name = v.text; break;
-    case DW_AT_linkage_name: case DW_AT_MIPS_linkage_name: e.linkage_name = v.text; break;
-    case DW_AT_abstract_origin: if (ref) e.abstract_origin = v.number; break;
-    case DW_AT_specification: if (ref) e.declaration_entry = v.number; break;
-    case DW_AT_type: if (ref) e.type = v.number; break;
+    case DW_AT_linkage_name:
+    case DW_AT_MIPS_linkage_name: e.linkage_name = v.text; break;
+    case DW_AT_abstract_origin:
+        if (ref) e.abstract_origin = v.number;
+        break;
+    case DW_AT_specification:
+        if (ref) e.declaration_entry = v.number;
+        break;
+    case DW_AT_type:
+        if (ref) e.type = v.number;
+        break;
     case DW_AT_external: e.external = v.number != 0; break;
     case DW_AT_artificial: e.artificial = v.number != 0; break;
     case DW_AT_low_pc: e.has_low_pc = v.kind == Kind::address, e.low_pc = v.number; break;
@@ -151,7 +221,8 @@ void take_value(uint64_t attribute, const Value& v, DwarfEntry& e) {
         e.high_pc = v.number;
         break;
     case DW_AT_ranges:
-        e.has_ranges = v.kind == Kind::number || v.kind == Kind::range_index || v.kind == Kind::constant;
+        e.has_ranges =
+            v.kind == Kind::number || v.kind == Kind::range_index || v.kind == Kind::constant;
         e.ranges_is_index = v.kind == Kind::range_index;
         e.ranges = v.number;
         break;
@@ -183,7 +254,8 @@ void index_abbreviations(DwarfUnit& unit) {
     ByteReader in(abbrev.data + unit.abbrev_offset, abbrev.data + abbrev.size);
     for (uint64_t code = in.uleb(); code != 0 && in.ok(); code = in.uleb()) {
         const uint64_t at = static_cast<uint64_t>(in.position() - abbrev.data);
-        if (code < DwarfUnit::indexed_codes && at < UINT32_MAX) unit.abbreviation[code] = static_cast<uint32_t>(at + 1);
+        if (code < DwarfUnit::indexed_codes && at < UINT32_MAX)
+            unit.abbreviation[code] = static_cast<uint32_t>(at + 1);
         in.uleb();
         in.u8();
         skip_specifications(in);
@@ -240,7 +312,8 @@ bool read_entry(const DwarfUnit& unit, uint64_t offset, DwarfEntry& entry) {
     return in.ok();
 }
 
-UnitRead read_unit(const DwarfInfoSections& sections, uint64_t offset, DwarfUnit& unit, uint64_t& next) {
+UnitRead read_unit(const DwarfInfoSections& sections, uint64_t offset, DwarfUnit& unit,
+                   uint64_t& next) {
     const ByteRange info = sections.info;
     if (offset >= info.size) return UnitRead::end_of_units;
     ByteReader in(info.data + offset, info.data + info.size);
@@ -297,7 +370,8 @@ uint64_t next_unit(ByteRange info, uint64_t offset) {
 
 bool unit_containing(const DwarfInfoSections& sections, uint64_t offset, DwarfUnit& unit) {
     for (uint64_t at = 0, next; (next = next_unit(sections.info, at)) != 0; at = next) {
-        if (offset >= at && offset < next) return read_unit(sections, at, unit, next) == UnitRead::usable;
+        if (offset >= at && offset < next)
+            return read_unit(sections, at, unit, next) == UnitRead::usable;
     }
     return false;
 }
@@ -305,8 +379,14 @@ bool unit_containing(const DwarfInfoSections& sections, uint64_t offset, DwarfUn
 namespace {
 
 enum : uint8_t {
-    DW_RLE_end_of_list, DW_RLE_base_addressx, DW_RLE_startx_endx, DW_RLE_startx_length,
-    DW_RLE_offset_pair, DW_RLE_base_address, DW_RLE_start_end, DW_RLE_start_length,
+    DW_RLE_end_of_list,
+    DW_RLE_base_addressx,
+    DW_RLE_startx_endx,
+    DW_RLE_startx_length,
+    DW_RLE_offset_pair,
+    DW_RLE_base_address,
+    DW_RLE_start_end,
+    DW_RLE_start_length,
 };
 
 uint64_t address_at(const DwarfUnit& unit, uint64_t index) {
@@ -321,15 +401,21 @@ bool rnglist_covers(const DwarfUnit& unit, uint64_t offset, uint64_t address) {
     if (offset >= section.size) return false;
     ByteReader in(section.data + offset, section.data + section.size);
     uint64_t base = unit.root.low_pc;
-    const auto read_address = [&] { return unit.address_size == 8 ? in.u64() : uint64_t{in.u32()}; };
+    const auto read_address = [&] {
+        return unit.address_size == 8 ? in.u64() : uint64_t{in.u32()};
+    };
     while (in.ok()) {
         uint64_t begin = 0, end = 0;
         switch (in.u8()) {
         case DW_RLE_end_of_list: return false;
         case DW_RLE_base_addressx: base = address_at(unit, in.uleb()); continue;
         case DW_RLE_base_address: base = read_address(); continue;
-        case DW_RLE_startx_endx: begin = address_at(unit, in.uleb()), end = address_at(unit, in.uleb()); break;
-        case DW_RLE_startx_length: begin = address_at(unit, in.uleb()), end = begin + in.uleb(); break;
+        case DW_RLE_startx_endx:
+            begin = address_at(unit, in.uleb()), end = address_at(unit, in.uleb());
+            break;
+        case DW_RLE_startx_length:
+            begin = address_at(unit, in.uleb()), end = begin + in.uleb();
+            break;
         case DW_RLE_offset_pair: begin = base + in.uleb(), end = base + in.uleb(); break;
         case DW_RLE_start_end: begin = read_address(), end = read_address(); break;
         case DW_RLE_start_length: begin = read_address(), end = begin + in.uleb(); break;
@@ -363,17 +449,20 @@ bool ranges_cover(const DwarfUnit& unit, uint64_t offset, uint64_t address) {
 
 }  // namespace
 
-bool entry_covers(const DwarfUnit& unit, const DwarfEntry& entry, uint64_t address, bool& has_code) {
+bool entry_covers(const DwarfUnit& unit, const DwarfEntry& entry, uint64_t address,
+                  bool& has_code) {
     has_code = entry.has_ranges || (entry.has_low_pc && entry.has_high_pc);
     if (entry.has_ranges) {
         uint64_t offset = entry.ranges;
         if (entry.ranges_is_index) {
             const unsigned size = unit.dwarf64 ? 8 : 4;
             const uint64_t base = unit.root.rnglists_base;
-            if (!table_entry(unit.sections->rnglists, base, entry.ranges, size, offset)) return false;
+            if (!table_entry(unit.sections->rnglists, base, entry.ranges, size, offset))
+                return false;
             offset += base;  // the offsets of the table count from its base
         }
-        return unit.version >= 5 ? rnglist_covers(unit, offset, address) : ranges_cover(unit, offset, address);
+        return unit.version >= 5 ? rnglist_covers(unit, offset, address)
+                                 : ranges_cover(unit, offset, address);
     }
     if (!has_code) return false;
     const uint64_t end = entry.high_pc_is_length ? entry.low_pc + entry.high_pc : entry.high_pc;

@@ -79,8 +79,8 @@ struct DwarfEntry {
 
 struct DwarfUnit {
     const DwarfInfoSections* sections = nullptr;
-    uint64_t offset = 0;     // of the unit header
-    uint64_t end = 0;        // just past the unit
+    uint64_t offset = 0;  // of the unit header
+    uint64_t end = 0;     // just past the unit
     uint64_t first_entry = 0;
     int version = 0;
     bool dwarf64 = false;
@@ -97,7 +97,8 @@ enum class UnitRead { usable, unusable, end_of_units };
 
 // Reads the unit whose header is at `offset` and sets `next` to the offset
 // of the unit after it. Only compilation and partial units are usable.
-UnitRead read_unit(const DwarfInfoSections& sections, uint64_t offset, DwarfUnit& unit, uint64_t& next);
+UnitRead read_unit(const DwarfInfoSections& sections, uint64_t offset, DwarfUnit& unit,
+                   uint64_t& next);
 
 // Reads the unit that holds the entry at `offset`.
 bool unit_containing(const DwarfInfoSections& sections, uint64_t offset, DwarfUnit& unit);

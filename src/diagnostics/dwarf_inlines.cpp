@@ -15,7 +15,8 @@ bool is_scope(uint64_t tag) {
 }
 
 bool is_code(uint64_t tag) {
-    return tag == DW_TAG_subprogram || tag == DW_TAG_inlined_subroutine || tag == DW_TAG_lexical_block;
+    return tag == DW_TAG_subprogram || tag == DW_TAG_inlined_subroutine ||
+           tag == DW_TAG_lexical_block;
 }
 
 // Records a call, outermost first; past the capacity the outer calls give

@@ -22,9 +22,18 @@ enum : uint8_t {
 enum : uint8_t { DW_LNE_end_sequence = 1, DW_LNE_set_address = 2 };
 enum : uint64_t { DW_LNCT_path = 1, DW_LNCT_directory_index = 2 };
 enum : uint64_t {
-    DW_FORM_block2 = 0x03, DW_FORM_block4 = 0x04, DW_FORM_data2 = 0x05, DW_FORM_data4 = 0x06,
-    DW_FORM_data8 = 0x07, DW_FORM_string = 0x08, DW_FORM_block = 0x09, DW_FORM_block1 = 0x0a,
-    DW_FORM_data1 = 0x0b, DW_FORM_strp = 0x0e, DW_FORM_udata = 0x0f, DW_FORM_data16 = 0x1e,
+    DW_FORM_block2 = 0x03,
+    DW_FORM_block4 = 0x04,
+    DW_FORM_data2 = 0x05,
+    DW_FORM_data4 = 0x06,
+    DW_FORM_data8 = 0x07,
+    DW_FORM_string = 0x08,
+    DW_FORM_block = 0x09,
+    DW_FORM_block1 = 0x0a,
+    DW_FORM_data1 = 0x0b,
+    DW_FORM_strp = 0x0e,
+    DW_FORM_udata = 0x0f,
+    DW_FORM_data16 = 0x1e,
     DW_FORM_line_strp = 0x1f,
 };
 
@@ -54,7 +63,9 @@ bool read_form(ByteReader& in, uint64_t form, const UnitHeader& unit,
                const DwarfLineSections& sections, FormValue& value) {
     switch (form) {
     case DW_FORM_string: value.text = in.cstr(); break;
-    case DW_FORM_line_strp: value.text = string_at(sections.line_str, in.offset(unit.dwarf64)); break;
+    case DW_FORM_line_strp:
+        value.text = string_at(sections.line_str, in.offset(unit.dwarf64));
+        break;
     case DW_FORM_strp: value.text = string_at(sections.str, in.offset(unit.dwarf64)); break;
     case DW_FORM_udata: value.number = in.uleb(); break;
     case DW_FORM_data1: value.number = in.u8(); break;
@@ -270,7 +281,8 @@ Step standard_opcode(ByteReader& in, uint8_t op, LineMachine& m) {
     case DW_LNS_advance_line: m.row.line += in.sleb(); break;
     case DW_LNS_set_file: m.row.file = in.uleb(); break;
     case DW_LNS_const_add_pc:
-        m.row.address += uint64_t{(255u - unit.opcode_base) / unit.line_range} * unit.min_instruction_length;
+        m.row.address +=
+            uint64_t{(255u - unit.opcode_base) / unit.line_range} * unit.min_instruction_length;
         break;
     case DW_LNS_fixed_advance_pc: m.row.address += in.u16(); break;
     default:  // column, flags, ISA and unknown opcodes: skip their operands
@@ -301,7 +313,8 @@ bool run_program(const UnitHeader& unit, uint64_t address, Row& covering) {
 
 }  // namespace
 
-bool find_source_file(const DwarfLineSections& sections, uint64_t table, uint64_t file, SourceLine& found) {
+bool find_source_file(const DwarfLineSections& sections, uint64_t table, uint64_t file,
+                      SourceLine& found) {
     if (table >= sections.line.size) return false;
     ByteReader in(sections.line.data + table, sections.line.data + sections.line.size);
     UnitHeader unit;

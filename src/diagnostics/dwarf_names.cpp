@@ -18,7 +18,8 @@ class NameText {
 public:
     explicit NameText(RoutineName& name) : out_(name.text) {}
     void add(const char* s) {
-        while (s != nullptr && *s != '\0' && length_ < RoutineName::capacity - 1) out_[length_++] = *s++;
+        while (s != nullptr && *s != '\0' && length_ < RoutineName::capacity - 1)
+            out_[length_++] = *s++;
         out_[length_] = '\0';
     }
 
@@ -110,10 +111,12 @@ bool add_parameters(const DwarfUnit& unit, const DwarfEntry& routine, NameText& 
         DwarfEntry child;
         if (!read_entry(unit, at, child) || child.tag == 0) break;
         at = after_children(unit, child);
-        if (child.tag != DW_TAG_formal_parameter && child.tag != DW_TAG_unspecified_parameters) continue;
+        if (child.tag != DW_TAG_formal_parameter && child.tag != DW_TAG_unspecified_parameters)
+            continue;
         if (child.artificial) {
             DwarfEntry pointer, pointee;
-            const_member = entry_at(unit, child.type, pointer) && entry_at(unit, pointer.type, pointee) &&
+            const_member = entry_at(unit, child.type, pointer) &&
+                           entry_at(unit, pointer.type, pointee) &&
                            pointee.tag == DW_TAG_const_type;
             continue;
         }
@@ -142,16 +145,22 @@ void add_type(const DwarfUnit& unit, uint64_t offset, NameText& text, int depth)
     DwarfEntry type;
     if (depth > deepest_type || !entry_at(unit, offset, type)) return text.add("?");
     switch (type.tag) {
-    case DW_TAG_base_type: return text.add(type.name != nullptr ? builtin_spelling(type.name) : "?");
+    case DW_TAG_base_type:
+        return text.add(type.name != nullptr ? builtin_spelling(type.name) : "?");
     case DW_TAG_unspecified_type: return text.add(type.name != nullptr ? type.name : "?");
     case DW_TAG_typedef: return add_type(unit, type.type, text, depth + 1);
     case DW_TAG_const_type: add_type(unit, type.type, text, depth + 1); return text.add(" const");
-    case DW_TAG_volatile_type: add_type(unit, type.type, text, depth + 1); return text.add(" volatile");
+    case DW_TAG_volatile_type:
+        add_type(unit, type.type, text, depth + 1);
+        return text.add(" volatile");
     case DW_TAG_reference_type: add_type(unit, type.type, text, depth + 1); return text.add("&");
-    case DW_TAG_rvalue_reference_type: add_type(unit, type.type, text, depth + 1); return text.add("&&");
+    case DW_TAG_rvalue_reference_type:
+        add_type(unit, type.type, text, depth + 1);
+        return text.add("&&");
     case DW_TAG_pointer_type: {
         DwarfEntry pointee;
-        if (type.type != 0 && entry_at(unit, type.type, pointee) && pointee.tag == DW_TAG_subroutine_type) {
+        if (type.type != 0 && entry_at(unit, type.type, pointee) &&
+            pointee.tag == DW_TAG_subroutine_type) {
             add_type(unit, pointee.type, text, depth + 1);
             text.add(" (*)");
             add_parameters(unit, pointee, text, depth + 1);

@@ -2,8 +2,8 @@
 // once in the life of the process, so no sorted index is built.
 #include "diagnostics/symbols.hpp"
 
-#include <cstring>
 #include <elf.h>
+#include <cstring>
 
 namespace vkrt {
 

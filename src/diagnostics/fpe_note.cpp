@@ -29,7 +29,7 @@ struct FlagName {
 
 // The order in which the note names the flags.
 constexpr FlagName flag_names[] = {
-    {1, "IEEE_INVALID_FLAG"},   {4, "IEEE_DIVIDE_BY_ZERO"}, {8, "IEEE_OVERFLOW_FLAG"},
+    {1, "IEEE_INVALID_FLAG"},    {4, "IEEE_DIVIDE_BY_ZERO"}, {8, "IEEE_OVERFLOW_FLAG"},
     {16, "IEEE_UNDERFLOW_FLAG"}, {2, "IEEE_DENORMAL"},       {32, "IEEE_INEXACT_FLAG"},
 };
 

@@ -20,7 +20,8 @@ LineBuffer& LineBuffer::text(const char* s) {
 }
 
 LineBuffer& LineBuffer::decimal(int64_t value) {
-    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    uint64_t magnitude =
+        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     char digits[20];
     int n = 0;
     do {

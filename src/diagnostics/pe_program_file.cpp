@@ -67,7 +67,8 @@ void locate_symbols(ByteRange image, const Headers& headers, ProgramFile& file) 
     std::memcpy(&string_bytes, strings, 4);
     const size_t room = static_cast<size_t>(image.data + image.size - strings);
     if (string_bytes < 4 || string_bytes > room) return;
-    file.symtab = ByteRange{image.data + headers.symbol_offset, static_cast<size_t>(symbol_bytes_total)};
+    file.symtab =
+        ByteRange{image.data + headers.symbol_offset, static_cast<size_t>(symbol_bytes_total)};
     file.strtab = ByteRange{strings, string_bytes};
 }
 
@@ -105,7 +106,8 @@ void take_sections(ByteRange image, const Headers& headers, ProgramFile& file) {
         const uint8_t* header = file.sections.data + size_t{i} * section_header_bytes;
         char short_name[9];
         const char* name = section_name(header, file.strtab, short_name);
-        if (std::strncmp(name, ".debug_", 7) == 0) take_debug_section(name, section_bytes(image, header), file);
+        if (std::strncmp(name, ".debug_", 7) == 0)
+            take_debug_section(name, section_bytes(image, header), file);
     }
 }
 
@@ -121,7 +123,8 @@ bool read_program_file(const char* path, ProgramFile& file, TraceFailure& failur
     }
     const ByteRange image{mapped.data, mapped.size};
     Headers headers;
-    if (!read_headers(image, headers)) return fail(failure, unreadable, "the program file is not a PE32+ file");
+    if (!read_headers(image, headers))
+        return fail(failure, unreadable, "the program file is not a PE32+ file");
     file = ProgramFile{};
     file.link_base = headers.image_base;
     locate_symbols(image, headers, file);

@@ -5,9 +5,9 @@
 #include "diagnostics/program_file.hpp"
 #include "diagnostics/program_file_reading.hpp"
 
+#include <elf.h>
 #include <cerrno>
 #include <cstring>
-#include <elf.h>
 
 #include "platform/files.hpp"
 
@@ -21,10 +21,12 @@ using namespace program_file_reading;
 const uint8_t* map_file(const char* path, size_t& size, TraceFailure& failure) {
     const os::MappedFile mapped = os::map_file(path);
     if (!mapped.opened) {
-        return fail(failure, TraceFailure::system(mapped.error, "cannot open the program file")), nullptr;
+        return fail(failure, TraceFailure::system(mapped.error, "cannot open the program file")),
+               nullptr;
     }
     if (mapped.data == nullptr) {
-        return fail(failure, TraceFailure::system(mapped.error, "cannot map the program file")), nullptr;
+        return fail(failure, TraceFailure::system(mapped.error, "cannot map the program file")),
+               nullptr;
     }
     size = mapped.size;
     return mapped.data;
@@ -45,8 +47,9 @@ const Elf64_Shdr* section_headers(const uint8_t* image, size_t size, size_t& cou
     if (size < sizeof(Elf64_Ehdr)) return nullptr;
     Elf64_Ehdr header;
     std::memcpy(&header, image, sizeof header);
-    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
-        header.e_ident[EI_DATA] != ELFDATA2LSB || header.e_shentsize != sizeof(Elf64_Shdr)) {
+    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+        header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_ident[EI_DATA] != ELFDATA2LSB ||
+        header.e_shentsize != sizeof(Elf64_Shdr)) {
         return nullptr;
     }
     count = header.e_shnum;
@@ -79,10 +82,11 @@ bool read_program_file(const char* path, ProgramFile& file, TraceFailure& failur
     if (image == nullptr) return false;
     size_t count = 0;
     const Elf64_Shdr* sections = section_headers(image, size, count);
-    if (sections == nullptr) return fail(failure, unreadable, "the program file is not a 64-bit ELF file");
+    if (sections == nullptr)
+        return fail(failure, unreadable, "the program file is not a 64-bit ELF file");
     if (count == 0) return fail(failure, no_debug_information, no_debug_information_text);
-    const ByteRange names = section_bytes(image, size, sections[
-        reinterpret_cast<const Elf64_Ehdr*>(image)->e_shstrndx]);
+    const ByteRange names = section_bytes(
+        image, size, sections[reinterpret_cast<const Elf64_Ehdr*>(image)->e_shstrndx]);
     file = ProgramFile{};
     for (size_t i = 0; i < count; ++i) {
         const char* name = string_at(names, sections[i].sh_name);

@@ -9,8 +9,8 @@
 // stack overflow is reported like any other access violation.
 #include "diagnostics/signals.hpp"
 
-#include <csignal>
 #include <unistd.h>
+#include <csignal>
 
 #include "platform/process.hpp"
 #include "platform/signal_numbers.hpp"

@@ -1,8 +1,8 @@
 #include "diagnostics/stderr_write.hpp"
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace vkrt {
 

@@ -64,7 +64,9 @@ const ProgramFile* program_tables(TraceFailure& failure) {
         tables.tried = true;
         const char* path = os::program_file_path();
         tables.usable = path != nullptr && read_program_file(path, tables.file, tables.failure);
-        if (path == nullptr) tables.failure = {TraceFailureKind::facility_error, 0, "the program file cannot be found"};
+        if (path == nullptr)
+            tables.failure = {TraceFailureKind::facility_error, 0,
+                              "the program file cannot be found"};
     }
     failure = tables.failure;
     return tables.usable ? &tables.file : nullptr;

@@ -15,5 +15,4 @@ void __wrap___register_frame_info(const void*, struct object*) {}
 
 // Nothing was registered, so nothing is taken out.
 void* __wrap___deregister_frame_info(const void*) { return nullptr; }
-
 }

@@ -5,8 +5,8 @@
 
 extern "C" __attribute__((noinline)) void cheb(const long double& ta, const long double& tb,
                                                const long double& t, const int32_t& n,
-                                               const int32_t& velocity_flag,
-                                               long double* values, long double* slopes) {
+                                               const int32_t& velocity_flag, long double* values,
+                                               long double* slopes) {
     using ephemeris::program_real, ephemeris::program_reals;
     if (velocity_flag == 1) {
         ephemeris::chebyshev_values<true>(program_real(ta), program_real(tb), program_real(t), n,

@@ -22,7 +22,7 @@ inline constexpr int record_count = 12556;
 inline constexpr double first_date = 2287184.5;
 inline constexpr double record_days = 32.0;
 
-inline constexpr int64_t file_bytes = int64_t{record_count} * record_bytes;  // 114309824
+inline constexpr int64_t file_bytes = int64_t{record_count} * record_bytes;   // 114309824
 inline constexpr double last_date = first_date + record_count * record_days;  // 2688976.5
 
 // The unit of the series: positions in km, velocities in km per day; the
@@ -45,15 +45,9 @@ inline constexpr int body_count = 11;
 
 // Row k - 1 is body k; values 3 to 818 of a record.
 inline constexpr Series series[body_count] = {
-    {"Mercury", 3, 13, 4},
-    {"Venus", 171, 9, 2},
-    {"Earth-Moon barycentre", 231, 12, 2},
-    {"Mars", 309, 10, 1},
-    {"Jupiter", 342, 7, 1},
-    {"Saturn", 366, 6, 1},
-    {"Uranus", 387, 5, 1},
-    {"Neptune", 405, 5, 1},
-    {"Pluto", 423, 5, 1},
+    {"Mercury", 3, 13, 4}, {"Venus", 171, 9, 2},   {"Earth-Moon barycentre", 231, 12, 2},
+    {"Mars", 309, 10, 1},  {"Jupiter", 342, 7, 1}, {"Saturn", 366, 6, 1},
+    {"Uranus", 387, 5, 1}, {"Neptune", 405, 5, 1}, {"Pluto", 423, 5, 1},
     {"Moon", 441, 12, 8},  // relative to the Earth
     {"Sun", 753, 10, 2},
 };
@@ -62,8 +56,8 @@ inline constexpr Series series[body_count] = {
 constexpr int32_t sub_interval_values(const Series& s) { return 3 * (s.degree + 1); }
 
 // The values a record needs at least: the dates and every series.
-inline constexpr int series_values = series[body_count - 1].start - 1 +
-                                     series[body_count - 1].sub_intervals *
-                                         sub_interval_values(series[body_count - 1]);
+inline constexpr int series_values =
+    series[body_count - 1].start - 1 +
+    series[body_count - 1].sub_intervals * sub_interval_values(series[body_count - 1]);
 
 }  // namespace ephemeris

@@ -36,9 +36,9 @@ struct Constants {
     static constexpr R per_8 = number<R>(1.0L / 8);
     static constexpr R per_4 = number<R>(1.0L / 4);
     static constexpr R length[body_count + 1] = {
-        number<R>(nper[0].length), number<R>(nper[1].length), number<R>(nper[2].length),
-        number<R>(nper[3].length), number<R>(nper[4].length), number<R>(nper[5].length),
-        number<R>(nper[6].length), number<R>(nper[7].length), number<R>(nper[8].length),
+        number<R>(nper[0].length), number<R>(nper[1].length),  number<R>(nper[2].length),
+        number<R>(nper[3].length), number<R>(nper[4].length),  number<R>(nper[5].length),
+        number<R>(nper[6].length), number<R>(nper[7].length),  number<R>(nper[8].length),
         number<R>(nper[9].length), number<R>(nper[10].length), number<R>(nper[11].length),
     };
 };

@@ -40,7 +40,8 @@ void connect_once() {
 void widen_all(const double* values) {
 #if defined(__x86_64__) || defined(__i386__)
     if constexpr (!software_extended) {
-        for (int i = 0; i < record_values; ++i) asm volatile("fldl %0\n\tfstp %%st(0)" : : "m"(values[i]));
+        for (int i = 0; i < record_values; ++i)
+            asm volatile("fldl %0\n\tfstp %%st(0)" : : "m"(values[i]));
         return;
     }
 #endif

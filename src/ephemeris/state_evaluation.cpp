@@ -22,7 +22,8 @@ namespace {
 template <typename R>
 int32_t sub_interval(const double* record, const R& date, int32_t body) {
     const SeriesLayout& layout = nper[body];
-    const int32_t m = truncate_to_int32((date - record[1]) * exact_reciprocal(Constants<R>::length[body]));
+    const int32_t m =
+        truncate_to_int32((date - record[1]) * exact_reciprocal(Constants<R>::length[body]));
     const int32_t last = layout.sub_intervals - 1;
     if (m < 0) return 0;
     return m > last ? last : m;
@@ -95,8 +96,8 @@ template <typename R>
 // the higher degree: one load of each t[k] serves both. Their Suns are as
 // put_pair takes them.
 template <typename R>
-void sum_two_series(const R* t, int32_t first, const double* a, int32_t degree_a,
-                    const double* b, int32_t degree_b, Sums<R> ra, Sums<R> rb) {
+void sum_two_series(const R* t, int32_t first, const double* a, int32_t degree_a, const double* b,
+                    int32_t degree_b, Sums<R> ra, Sums<R> rb) {
     const double *ax = a, *ay = ax + degree_a + 1, *az = ay + degree_a + 1;
     const double *bx = b, *by = bx + degree_b + 1, *bz = by + degree_b + 1;
     using C = Constants<R>;
@@ -146,8 +147,8 @@ struct Slots {
 // degrees, so they reuse the polynomial values computed for body 4, which
 // must be evaluated right before them.
 template <typename R>
-void evaluate_bodies(const double* record, Polynomials<R> p, const R& date,
-                     int32_t velocity_flag, Slots<R> s) {
+void evaluate_bodies(const double* record, Polynomials<R> p, const R& date, int32_t velocity_flag,
+                     Slots<R> s) {
     static constexpr int32_t recompute[12] = {0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1, 1};
     for (int32_t body = 1; body <= body_count; ++body)
         body_state(record, p, body, date, recompute[body], velocity_flag, &s(first_slot(body)));
@@ -157,8 +158,7 @@ void evaluate_bodies(const double* record, Polynomials<R> p, const R& date,
 // `body` that holds the date, to degree n; returns the sub-interval. Body
 // and degree are fixed when compiled, so the recurrence is laid out in full.
 template <int32_t body, int32_t n, typename R>
-int32_t values_for(const double* record, const R& date, R* tc,
-                   R* tcp) {
+int32_t values_for(const double* record, const R& date, R* tc, R* tcp) {
     const R& length = Constants<R>::length[body];
     const int32_t m = sub_interval(record, date, body);
     const R ts = record[1] + from_int32<R>(m) * length;
@@ -174,8 +174,8 @@ const double* series_of(const double* record, int32_t body, int32_t m) {
 // Positions and velocities of bodies a and b (a of the higher degree), both
 // in sub-interval m, from the values given, to ra and rb.
 template <typename R>
-void two_body_sums(const double* record, const R* tc, const R* tcp,
-                   int32_t a, int32_t b, int32_t m, Sums<R> ra, Sums<R> rb) {
+void two_body_sums(const double* record, const R* tc, const R* tcp, int32_t a, int32_t b, int32_t m,
+                   Sums<R> ra, Sums<R> rb) {
     const double* ca = series_of(record, a, m);
     const double* cb = series_of(record, b, m);
     const Sums<R> va{ra.r + 3, ra.sun ? ra.sun + 3 : nullptr};
@@ -186,8 +186,8 @@ void two_body_sums(const double* record, const R* tc, const R* tcp,
 
 // Position and velocity of `body` in sub-interval m from the values given.
 template <typename R>
-void body_sums(const double* record, const R* tc, const R* tcp,
-               int32_t body, int32_t m, Sums<R> r) {
+void body_sums(const double* record, const R* tc, const R* tcp, int32_t body, int32_t m,
+               Sums<R> r) {
     const double* c = series_of(record, body, m);
     sum_series(tc, from_unit_t0, c, nper[body].degree, r);
     sum_series(tcp, 1, c, nper[body].degree, Sums<R>{r.r + 3, r.sun ? r.sun + 3 : nullptr});
@@ -216,10 +216,11 @@ struct EarthAndMoon {
 // The Moon's position and velocity in sub-interval m from its values,
 // finishing the Earth's slots and its own (see EarthAndMoon).
 template <typename R>
-void moon_sums(const double* record, const R* tc, const R* tcp, int32_t m,
-               Slots<R> s, const R* sun) {
+void moon_sums(const double* record, const R* tc, const R* tcp, int32_t m, Slots<R> s,
+               const R* sun) {
     const double* c = series_of(record, 10, m);
-    sum_series(tc, from_unit_t0, c, nper[10].degree, EarthAndMoon<R>{&s(earth_slot), &s(moon_slot), sun});
+    sum_series(tc, from_unit_t0, c, nper[10].degree,
+               EarthAndMoon<R>{&s(earth_slot), &s(moon_slot), sun});
     sum_series(tcp, 1, c, nper[10].degree,
                EarthAndMoon<R>{&s(earth_slot + 3), &s(moon_slot + 3), sun + 3});
 }
@@ -239,8 +240,7 @@ void moon_sums(const double* record, const R* tc, const R* tcp, int32_t m,
 // values is computed ahead of the sums of the set before it, so that its
 // long chain of dependent operations overlaps them too.
 template <typename R>
-void evaluate_with_velocities(const double* record, Polynomials<R> p, const R& date,
-                              Slots<R> s) {
+void evaluate_with_velocities(const double* record, Polynomials<R> p, const R& date, Slots<R> s) {
     R mercury_tc[16], mercury_tcp[16], planet_tc[16], planet_tcp[16];
     R moon_tc[16], moon_tcp[16];
     R sun[6];
@@ -255,11 +255,11 @@ void evaluate_with_velocities(const double* record, Polynomials<R> p, const R& d
     const int32_t m4 = values_for<4, 10>(record, date, planet_tc, planet_tcp);
     body_sums<R>(record, mercury_tc, mercury_tcp, 1, m1, {&s(first_slot(1)), sun});
     two_body_sums<R>(record, planet_tc, planet_tcp, 4, 9, m4, {&s(first_slot(4)), sun},
-                  {&s(first_slot(9)), sun});
+                     {&s(first_slot(9)), sun});
     two_body_sums<R>(record, planet_tc, planet_tcp, 5, 6, m4, {&s(first_slot(5)), sun},
-                  {&s(first_slot(6)), sun});
+                     {&s(first_slot(6)), sun});
     two_body_sums<R>(record, planet_tc, planet_tcp, 7, 8, m4, {&s(first_slot(7)), sun},
-                  {&s(first_slot(8)), sun});
+                     {&s(first_slot(8)), sun});
     // 0 / au is +0, whose bytes are all zero: stored as bytes, which is
     // faster than storing 80-bit values.
     std::memset(&s(sun_slot), 0, 6 * sizeof(R));
@@ -329,8 +329,8 @@ void body_state(const double* record, Polynomials<R> p, int32_t body, const R& d
 }
 
 template <typename R>
-void evaluate_state(const double* record, Polynomials<R> p, const R& date,
-                    int32_t velocity_flag, R* state) {
+void evaluate_state(const double* record, Polynomials<R> p, const R& date, int32_t velocity_flag,
+                    R* state) {
     const Slots<R> s{state};
     if (velocity_flag == 1) {
         evaluate_with_velocities(record, p, date, s);

@@ -33,7 +33,9 @@ void read_record(const Locus& where, int32_t record, void* destination) {
     if (unit.direction == Direction::write_only) {
         runtime_error(where, LIBERROR_BAD_ACTION, message(Message::read_from_write_only).data());
     }
-    if (record < 1) runtime_error(where, LIBERROR_BAD_OPTION, message(Message::record_number_not_positive).data());
+    if (record < 1)
+        runtime_error(where, LIBERROR_BAD_OPTION,
+                      message(Message::record_number_not_positive).data());
 
     const size_t length = static_cast<size_t>(unit.record_length);
     const int64_t offset = static_cast<int64_t>(record - 1) * unit.record_length;

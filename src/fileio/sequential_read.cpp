@@ -1,6 +1,6 @@
 // Sequential formatted reading through the unit's buffer.
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 
 #include "diagnostics/error_codes.hpp"
 #include "diagnostics/messages.hpp"

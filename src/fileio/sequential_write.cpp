@@ -17,9 +17,7 @@ namespace {
 // The position of the connection: where the descriptor stands, which only
 // the unit's own reads and writes move (a connection starts at the start of
 // the file), and what the buffer still holds.
-int64_t written_position(const Unit& unit) {
-    return unit.offset + static_cast<int64_t>(unit.fill);
-}
+int64_t written_position(const Unit& unit) { return unit.offset + static_cast<int64_t>(unit.fill); }
 
 void flush_or_report(Unit& unit) {
     if (!flush_unit(unit)) runtime_error(unit.last_statement, LIBERROR_OS, nullptr);

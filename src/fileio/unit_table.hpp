@@ -1,9 +1,9 @@
 // The table of connected units, shared by the connection layer's files.
 #pragma once
 
+#include <sys/types.h>
 #include <cstddef>
 #include <cstdint>
-#include <sys/types.h>
 
 #include "fileio/open_file_facts.hpp"
 #include "fileio/units.hpp"
@@ -16,16 +16,16 @@ struct Unit {
     int number = 0;  // 0: slot free
     int fd = -1;
     const char* name = nullptr;
-    FileIdentity identity;        // which file the unit holds
+    FileIdentity identity;  // which file the unit holds
     Direction direction = Direction::read_write;
     int32_t record_length = 0;
     int64_t size_at_connection = -1;  // direct: the size when connected, until the first read
-    bool at_end_of_file = false;  // sequential: the connection is at the end
-    bool wrote = false;           // something was written through this unit
-    bool read_exhausted = false;  // sequential read met the end of the file
-    bool fifo_pending = false;    // a FIFO whose direction its first transfer settles
-    Locus last_statement{};       // the latest statement on this unit
-    char* buffer = nullptr;  // used by sequential units only
+    bool at_end_of_file = false;      // sequential: the connection is at the end
+    bool wrote = false;               // something was written through this unit
+    bool read_exhausted = false;      // sequential read met the end of the file
+    bool fifo_pending = false;        // a FIFO whose direction its first transfer settles
+    Locus last_statement{};           // the latest statement on this unit
+    char* buffer = nullptr;           // used by sequential units only
     size_t capacity = 0;
     size_t fill = 0;      // bytes held in the buffer
     size_t consumed = 0;  // bytes of the buffer already taken (reading)

@@ -27,12 +27,9 @@ int open_regular_file(const char* path, int* fd) {
     }
     if (opened >= 0) vkrt::os::close_file(opened);
     switch (vkrt::os::name_kind(path)) {
-    case vkrt::os::NameKind::directory:
-        return EISDIR;
-    case vkrt::os::NameKind::other:
-        return VORKANE_NOT_A_REGULAR_FILE;
-    default:
-        return opened >= 0 ? VORKANE_NOT_A_REGULAR_FILE : error;
+    case vkrt::os::NameKind::directory: return EISDIR;
+    case vkrt::os::NameKind::other: return VORKANE_NOT_A_REGULAR_FILE;
+    default: return opened >= 0 ? VORKANE_NOT_A_REGULAR_FILE : error;
     }
 }
 
@@ -43,7 +40,8 @@ constexpr int64_t de_step_offset = 3 * 84 + 400 * 6 + 2 * 8;
 
 bool all_digits_and_blanks(std::string_view line) {
     return std::any_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-           std::all_of(line.begin(), line.end(), [](char c) { return (c >= '0' && c <= '9') || c == ' '; });
+           std::all_of(line.begin(), line.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || c == ' '; });
 }
 
 // A published DE file: binary, with the 32-day step where its header keeps

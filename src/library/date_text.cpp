@@ -58,8 +58,7 @@ extern "C" int vorkane_date_from_text(const char* text, size_t length, unsigned 
     case vkrt::ListScanOutcome::null_value:
         put_message("No date in the text", message, message_size);
         return -1;
-    case vkrt::ListScanOutcome::failed:
-        break;
+    case vkrt::ListScanOutcome::failed: break;
     }
     put_message(result.message[0] != '\0' ? result.message : vkrt::generic_error_text(result.code),
                 message, message_size);

@@ -12,10 +12,10 @@
 #include "ephemeris/state_evaluation.hpp"
 #include "library/data_file.hpp"
 #include "library/handle.hpp"
-#include "platform/native_extended.hpp"
-#include "library/state_slots.hpp"
 #include "library/record_prefetch.hpp"
+#include "library/state_slots.hpp"
 #include "library/x87_settings.hpp"
+#include "platform/native_extended.hpp"
 #include "vorkane.h"
 
 extern "C" {
@@ -58,28 +58,25 @@ int vorkane_state(vorkane_ephemeris* eph, long double date, long double state[66
 
 const char* vorkane_status_text(int status) {
     switch (status) {
-    case VORKANE_OK:
-        return "OK";
-    case VORKANE_DATE_OUT_OF_RANGE:
-        return vkrt::message(vkrt::Message::date_out_of_range).data();
+    case VORKANE_OK: return "OK";
+    case VORKANE_DATE_OUT_OF_RANGE: return vkrt::message(vkrt::Message::date_out_of_range).data();
     case VORKANE_RECORD_NOT_BRACKETING:
         return vkrt::message(vkrt::Message::record_not_bracketing).data();
-    case VORKANE_RECORD_MISSING:
-        return vkrt::message(vkrt::Message::record_missing).data();
-    case VORKANE_READ_FAILED:
-        return "Read of the data file failed";
-    case VORKANE_INVALID_ARGUMENT:
-        return "A null handle or state array";
+    case VORKANE_RECORD_MISSING: return vkrt::message(vkrt::Message::record_missing).data();
+    case VORKANE_READ_FAILED: return "Read of the data file failed";
+    case VORKANE_INVALID_ARGUMENT: return "A null handle or state array";
     case VORKANE_NOT_A_REGULAR_FILE:
         return "Not a regular file (a FIFO, a device or a socket) and so no data file";
     case VORKANE_NOT_A_DATA_FILE:
-        return "Not a data file (12556 records of 9104 bytes): vorkane-data convert makes one of a DE file or an SPK kernel";
+        return "Not a data file (12556 records of 9104 bytes): vorkane-data convert makes one of a "
+               "DE file or an SPK kernel";
     case VORKANE_SPK_KERNEL:
-        return "An SPK kernel, not a data file: make one of it with vorkane-data convert -o 15502650.440 KERNEL";
+        return "An SPK kernel, not a data file: make one of it with vorkane-data convert -o "
+               "15502650.440 KERNEL";
     case VORKANE_DE_FILE:
-        return "A published DE file, not a data file: make one of it with vorkane-data convert -o 15502650.440 FILE";
-    default:
-        return "Unknown status";
+        return "A published DE file, not a data file: make one of it with vorkane-data convert -o "
+               "15502650.440 FILE";
+    default: return "Unknown status";
     }
 }
 

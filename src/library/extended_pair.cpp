@@ -7,14 +7,15 @@
 #include <cstring>
 
 #include "library/extended_pair.hpp"
-#include "platform/native_extended.hpp"
 #include "library/x87_settings.hpp"
+#include "platform/native_extended.hpp"
 #include "vorkane.h"
 
 namespace vorkane_library {
 
 void split_extended(const long double& slot, double& hi, double& lo) {
-    [[maybe_unused]] const ExtendedPrecisionScope precision;  // rounding to nearest, nothing trapping
+    [[maybe_unused]] const ExtendedPrecisionScope
+        precision;  // rounding to nearest, nothing trapping
     // Where long double is binary128 it holds the value exactly, and its
     // conversions and subtraction round as the unit's do.
     const long double x = vkrt::from_slot(slot);

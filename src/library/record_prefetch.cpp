@@ -30,15 +30,15 @@ constexpr int evaluation_order[ephemeris::body_count] = {10, 1, 2, 9, 0, 3, 8, 4
 void prefetch_record(const double* record, int32_t number, double date) {
     translate_pages(reinterpret_cast<const char*>(&record[1]),
                     reinterpret_cast<const char*>(&record[ephemeris::series_values + 1]));
-    const double days = date -
-                        (ephemeris::first_date + ephemeris::record_days * (number - 1));
+    const double days = date - (ephemeris::first_date + ephemeris::record_days * (number - 1));
     for (const int row : evaluation_order) {
         const ephemeris::Series& body = ephemeris::series[row];
         int m = static_cast<int>(days * body.sub_intervals / ephemeris::record_days);
         m = m < 0 ? 0 : m >= body.sub_intervals ? body.sub_intervals - 1 : m;
         const int values = ephemeris::sub_interval_values(body);
         const char* first = reinterpret_cast<const char*>(&record[body.start + values * m]);
-        const char* last = reinterpret_cast<const char*>(&record[body.start + values * (m + 1) - 1]);
+        const char* last =
+            reinterpret_cast<const char*>(&record[body.start + values * (m + 1) - 1]);
         for (const char* line = first; line <= last + (line_bytes - 1); line += line_bytes)
             __builtin_prefetch(line);
     }

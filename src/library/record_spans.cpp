@@ -15,7 +15,8 @@ namespace {
 // date settles it at its first value.
 bool holds_values(const double* record) {
     static constexpr unsigned char zeros[ephemeris::record_bytes] = {};
-    return std::memcmp(reinterpret_cast<const unsigned char*>(&record[1]), zeros, ephemeris::record_bytes) != 0;
+    return std::memcmp(reinterpret_cast<const unsigned char*>(&record[1]), zeros,
+                       ephemeris::record_bytes) != 0;
 }
 
 double grid_date(int32_t record_start) {

@@ -32,7 +32,8 @@ template <typename R>
 double approximate_date(const R& date) {
     if constexpr (std::is_same_v<R, softx::Real>) {
         const softx::X80 bits = date.bits();
-        return std::ldexp(static_cast<double>(bits.significand), (bits.sign_exponent & 0x7FFF) - 16383 - 63);
+        return std::ldexp(static_cast<double>(bits.significand),
+                          (bits.sign_exponent & 0x7FFF) - 16383 - 63);
     } else {
         return static_cast<double>(date);
     }

@@ -43,15 +43,19 @@ size_t evaluate_two_part(vorkane_ephemeris* eph, size_t n, const double* jd1, co
 extern "C" size_t vorkane_states_bytes(vorkane_ephemeris* eph, size_t n, const double* jd1,
                                        const double* jd2, unsigned char (*states)[66][10],
                                        int* statuses) {
-    return evaluate_two_part(eph, n, jd1, jd2, statuses, [states](size_t i, const long double* state) {
-        for (int k = 0; k < 66; ++k) std::memcpy(states[i][k], &state[k], 10);
-    });
+    return evaluate_two_part(eph, n, jd1, jd2, statuses,
+                             [states](size_t i, const long double* state) {
+                                 for (int k = 0; k < 66; ++k)
+                                     std::memcpy(states[i][k], &state[k], 10);
+                             });
 }
 
 extern "C" size_t vorkane_states_pairs(vorkane_ephemeris* eph, size_t n, const double* jd1,
                                        const double* jd2, double (*hi)[66], double (*lo)[66],
                                        int* statuses) {
-    return evaluate_two_part(eph, n, jd1, jd2, statuses, [hi, lo](size_t i, const long double* state) {
-        for (int k = 0; k < 66; ++k) vorkane_library::split_extended(state[k], hi[i][k], lo[i][k]);
-    });
+    return evaluate_two_part(eph, n, jd1, jd2, statuses,
+                             [hi, lo](size_t i, const long double* state) {
+                                 for (int k = 0; k < 66; ++k)
+                                     vorkane_library::split_extended(state[k], hi[i][k], lo[i][k]);
+                             });
 }

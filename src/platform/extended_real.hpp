@@ -42,7 +42,8 @@ R widened(double d) {
 inline long double magnitude_of(long double x) { return __builtin_fabsl(x); }
 inline softx::Real magnitude_of(const softx::Real& x) {
     const softx::X80 bits = x.bits();
-    return softx::Real(softx::X80{bits.significand, static_cast<uint16_t>(bits.sign_exponent & 0x7FFF)});
+    return softx::Real(
+        softx::X80{bits.significand, static_cast<uint16_t>(bits.sign_exponent & 0x7FFF)});
 }
 
 #if defined(VORKANE_SOFTWARE_EXTENDED) || !(defined(__x86_64__) || defined(__i386__))

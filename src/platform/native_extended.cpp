@@ -57,7 +57,8 @@ softx::X80 extended_from_quad(u128 q) {
     if (kept >> 64 != 0) {  // rounded up to 2^64
         kept >>= 1;
         ++biased;
-        if (biased == top_exponent) return {integer_bit, static_cast<uint16_t>(sign | top_exponent)};
+        if (biased == top_exponent)
+            return {integer_bit, static_cast<uint16_t>(sign | top_exponent)};
     }
     // A subnormal that rounds up to 2^63 is the smallest normal.
     if (biased == 0 && (kept & integer_bit) != 0) biased = 1;

@@ -85,7 +85,9 @@ X80 zero(bool negative) { return pack(negative, 0, 0); }
 X80 infinity(bool negative) { return pack(negative, max_biased, integer_bit); }
 X80 indefinite() { return pack(true, max_biased, integer_bit | quiet_bit); }
 
-bool is_nan(const Operand& o) { return o.kind == Kind::quiet_nan || o.kind == Kind::signalling_nan; }
+bool is_nan(const Operand& o) {
+    return o.kind == Kind::quiet_nan || o.kind == Kind::signalling_nan;
+}
 
 // A NaN or an unsupported operand decides the result: the real indefinite
 // for an unsupported operand, else the NaN the unit picks, quieted. No
@@ -171,10 +173,12 @@ X80 add_operands(const Operand& a, const Operand& b, unsigned& flags) {
         return infinity(a.kind == Kind::infinity ? a.negative : b.negative);
     }
     if (a.kind == Kind::zero && b.kind == Kind::zero) return zero(a.negative && b.negative);
-    if (b.kind == Kind::zero) return round_and_pack(a.negative, a.exponent + 64, a.significand, flags);
-    if (a.kind == Kind::zero) return round_and_pack(b.negative, b.exponent + 64, b.significand, flags);
-    const bool a_larger = a.exponent > b.exponent ||
-                          (a.exponent == b.exponent && a.significand >= b.significand);
+    if (b.kind == Kind::zero)
+        return round_and_pack(a.negative, a.exponent + 64, a.significand, flags);
+    if (a.kind == Kind::zero)
+        return round_and_pack(b.negative, b.exponent + 64, b.significand, flags);
+    const bool a_larger =
+        a.exponent > b.exponent || (a.exponent == b.exponent && a.significand >= b.significand);
     const Operand& big = a_larger ? a : b;
     const Operand& small = a_larger ? b : a;
     const int32_t d = big.exponent - small.exponent;
@@ -259,7 +263,9 @@ Order compare_operands(const Operand& a, const Operand& b, bool signalling, unsi
     }
     if (a.tiny_operand || b.tiny_operand) flags |= denormal;
     // Magnitudes as (class, exponent, significand), then signs.
-    auto rank = [](const Operand& o) { return o.kind == Kind::zero ? 0 : o.kind == Kind::finite ? 1 : 2; };
+    auto rank = [](const Operand& o) {
+        return o.kind == Kind::zero ? 0 : o.kind == Kind::finite ? 1 : 2;
+    };
     if (rank(a) == 0 && rank(b) == 0) return Order::equal;
     if (a.negative != b.negative) {
         if (rank(a) == 0) return b.negative ? Order::greater : Order::less;
@@ -268,7 +274,7 @@ Order compare_operands(const Operand& a, const Operand& b, bool signalling, unsi
     }
     int magnitude = rank(a) - rank(b);
     if (magnitude == 0 && rank(a) == 1) {
-        magnitude = a.exponent != b.exponent ? (a.exponent > b.exponent ? 1 : -1)
+        magnitude = a.exponent != b.exponent         ? (a.exponent > b.exponent ? 1 : -1)
                     : a.significand != b.significand ? (a.significand > b.significand ? 1 : -1)
                                                      : 0;
     }
@@ -281,7 +287,9 @@ Order compare_operands(const Operand& a, const Operand& b, bool signalling, unsi
 namespace general {
 
 X80 add(X80 a, X80 b, unsigned& flags) { return add_operands(unpack(a), unpack(b), flags); }
-X80 sub(X80 a, X80 b, unsigned& flags) { return add_operands(unpack(a), negated(unpack(b)), flags); }
+X80 sub(X80 a, X80 b, unsigned& flags) {
+    return add_operands(unpack(a), negated(unpack(b)), flags);
+}
 X80 mul(X80 a, X80 b, unsigned& flags) { return mul_operands(unpack(a), unpack(b), flags); }
 X80 div(X80 a, X80 b, unsigned& flags) { return div_operands(unpack(a), unpack(b), flags); }
 
@@ -314,8 +322,9 @@ X80 from_binary64(double d, unsigned& flags) {
 X80 from_int32(int32_t i) {
     if (i == 0) return zero(false);
     const bool negative = i < 0;
-    const uint64_t magnitude = negative ? uint64_t{0} - static_cast<uint64_t>(static_cast<int64_t>(i))
-                                        : static_cast<uint64_t>(i);
+    const uint64_t magnitude = negative
+                                   ? uint64_t{0} - static_cast<uint64_t>(static_cast<int64_t>(i))
+                                   : static_cast<uint64_t>(i);
     const int shift = leading_zeros(magnitude);
     return pack(negative, bias + 63 - shift, magnitude << shift);
 }

@@ -61,7 +61,8 @@ struct Normal {
 
 inline bool take_normal(const X80& x, Normal& n) {
     const int32_t e = x.sign_exponent & 0x7fff;
-    if (static_cast<uint32_t>(e - 1) >= 0x7ffeu || static_cast<int64_t>(x.significand) >= 0) return false;
+    if (static_cast<uint32_t>(e - 1) >= 0x7ffeu || static_cast<int64_t>(x.significand) >= 0)
+        return false;
     n = {static_cast<uint16_t>(x.sign_exponent & 0x8000), e, x.significand};
     return true;
 }
@@ -99,7 +100,8 @@ inline bool round_normal(uint16_t sign, int32_t biased, u128 sig, unsigned& flag
 }
 
 inline bool add(const Normal& a, const Normal& b, unsigned& flags, X80& out) {
-    const bool a_larger = a.biased > b.biased || (a.biased == b.biased && a.significand >= b.significand);
+    const bool a_larger =
+        a.biased > b.biased || (a.biased == b.biased && a.significand >= b.significand);
     const int32_t big_biased = a_larger ? a.biased : b.biased;
     const uint16_t big_sign = a_larger ? a.sign : b.sign;
     const uint64_t big = a_larger ? a.significand : b.significand;
@@ -166,7 +168,8 @@ inline X80 add(X80 a, X80 b, unsigned& flags) {
 inline X80 sub(X80 a, X80 b, unsigned& flags) {
     fast::Normal x, y;
     X80 r;
-    if (fast::take_normal(a, x) && fast::take_normal(b, y) && fast::add(x, fast::negated(y), flags, r))
+    if (fast::take_normal(a, x) && fast::take_normal(b, y) &&
+        fast::add(x, fast::negated(y), flags, r))
         return r;
     return general::sub(a, b, flags);
 }
@@ -195,14 +198,16 @@ inline X80 add_m64(X80 a, double m, unsigned& flags) {
 inline X80 sub_m64(X80 a, double m, unsigned& flags) {
     fast::Normal x, y;
     X80 r;
-    if (fast::take_normal(a, x) && fast::take_normal(m, y) && fast::add(x, fast::negated(y), flags, r))
+    if (fast::take_normal(a, x) && fast::take_normal(m, y) &&
+        fast::add(x, fast::negated(y), flags, r))
         return r;
     return general::sub_m64(a, m, flags);
 }
 inline X80 subr_m64(X80 a, double m, unsigned& flags) {
     fast::Normal x, y;
     X80 r;
-    if (fast::take_normal(a, x) && fast::take_normal(m, y) && fast::add(y, fast::negated(x), flags, r))
+    if (fast::take_normal(a, x) && fast::take_normal(m, y) &&
+        fast::add(y, fast::negated(x), flags, r))
         return r;
     return general::subr_m64(a, m, flags);
 }

@@ -37,8 +37,14 @@ public:
         const bool negative = v < 0;
         if (negative) v = -v;
         int e = 0;
-        while (v >= 2) { v /= 2; ++e; }
-        while (v < 1) { v *= 2; --e; }
+        while (v >= 2) {
+            v /= 2;
+            ++e;
+        }
+        while (v < 1) {
+            v *= 2;
+            --e;
+        }
         const auto significand = static_cast<uint64_t>(v * 9223372036854775808.0L);
         return Real(X80{significand, static_cast<uint16_t>((negative ? 0x8000 : 0) | (16383 + e))});
     }
@@ -49,10 +55,18 @@ public:
 
     constexpr const X80& bits() const { return bits_; }
 
-    friend Real operator+(const Real& a, const Real& b) { return Real(add(a.bits_, b.bits_, flag_word)); }
-    friend Real operator-(const Real& a, const Real& b) { return Real(sub(a.bits_, b.bits_, flag_word)); }
-    friend Real operator*(const Real& a, const Real& b) { return Real(mul(a.bits_, b.bits_, flag_word)); }
-    friend Real operator/(const Real& a, const Real& b) { return Real(div(a.bits_, b.bits_, flag_word)); }
+    friend Real operator+(const Real& a, const Real& b) {
+        return Real(add(a.bits_, b.bits_, flag_word));
+    }
+    friend Real operator-(const Real& a, const Real& b) {
+        return Real(sub(a.bits_, b.bits_, flag_word));
+    }
+    friend Real operator*(const Real& a, const Real& b) {
+        return Real(mul(a.bits_, b.bits_, flag_word));
+    }
+    friend Real operator/(const Real& a, const Real& b) {
+        return Real(div(a.bits_, b.bits_, flag_word));
+    }
 
     friend Real operator+(const Real& a, double m) { return Real(add_m64(a.bits_, m, flag_word)); }
     friend Real operator+(double m, const Real& a) { return Real(add_m64(a.bits_, m, flag_word)); }
@@ -64,7 +78,9 @@ public:
     friend Real operator/(double m, const Real& a) { return Real(divr_m64(a.bits_, m, flag_word)); }
 
     friend bool operator<(const Real& a, const Real& b) { return signalling(a, b) == Order::less; }
-    friend bool operator>(const Real& a, const Real& b) { return signalling(a, b) == Order::greater; }
+    friend bool operator>(const Real& a, const Real& b) {
+        return signalling(a, b) == Order::greater;
+    }
     friend bool operator<=(const Real& a, const Real& b) { return at_most(signalling(a, b)); }
     friend bool operator>=(const Real& a, const Real& b) { return at_most(signalling(b, a)); }
     friend bool operator==(const Real& a, const Real& b) { return quiet(a, b) == Order::equal; }
@@ -74,9 +90,15 @@ public:
 
 private:
     static bool at_most(Order o) { return o == Order::less || o == Order::equal; }
-    static Order signalling(const Real& a, const Real& b) { return compare_signalling(a.bits_, b.bits_, flag_word); }
-    static Order signalling(const Real& a, double m) { return compare_signalling_m64(a.bits_, m, flag_word); }
-    static Order quiet(const Real& a, const Real& b) { return compare_quiet(a.bits_, b.bits_, flag_word); }
+    static Order signalling(const Real& a, const Real& b) {
+        return compare_signalling(a.bits_, b.bits_, flag_word);
+    }
+    static Order signalling(const Real& a, double m) {
+        return compare_signalling_m64(a.bits_, m, flag_word);
+    }
+    static Order quiet(const Real& a, const Real& b) {
+        return compare_quiet(a.bits_, b.bits_, flag_word);
+    }
 
     X80 bits_;
 };

@@ -79,8 +79,8 @@ Scaled scale_exactly(const BinaryValue& value, int scale, int floor_bits) {
 }
 
 u128 rounded(const Scaled& scaled) {
-    const bool up = scaled.rest_against_half > 0 ||
-                    (scaled.rest_against_half == 0 && (scaled.floor & 1) != 0);
+    const bool up =
+        scaled.rest_against_half > 0 || (scaled.rest_against_half == 0 && (scaled.floor & 1) != 0);
     return scaled.floor + (up ? 1 : 0);
 }
 
@@ -93,9 +93,10 @@ int estimated_decimal_exponent(const BinaryValue& value) {
 }
 
 u128 wide_power_of_ten(int k) {
-    return k <= max_small_ten_exponent ? power_of_ten(k)
-                                       : static_cast<u128>(power_of_ten(k - max_small_ten_exponent)) *
-                                             power_of_ten(max_small_ten_exponent);
+    return k <= max_small_ten_exponent
+               ? power_of_ten(k)
+               : static_cast<u128>(power_of_ten(k - max_small_ten_exponent)) *
+                     power_of_ten(max_small_ten_exponent);
 }
 
 // The value rounded to `count` significant digits, below 2^floor_bits.

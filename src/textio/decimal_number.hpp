@@ -24,7 +24,7 @@ struct DecimalNumber {
     bool dropped_nonzero = false;  // a non-zero digit beyond those held
     int64_t point = 0;             // value = 0.d1d2d3... * 10^(point + exponent)
     bool exponent_negative = false;
-    int32_t exponent = 0;          // magnitude, at most exponent_limit
+    int32_t exponent = 0;               // magnitude, at most exponent_limit
     unsigned char digits[kept_digits];  // digit values 0 to 9
 
     // Back to no number at all (the digits array is left as it is).

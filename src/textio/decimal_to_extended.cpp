@@ -118,7 +118,8 @@ bool convert_in_128_bits(const DecimalNumber& number, int64_t scale, ExtendedBit
     }
     const int shift = 127 - bit_length(d);
     const u128 n = u128{d} << shift;
-    out = round_to_extended(n / five_power, static_cast<int>(e) - shift, n % five_power != 0, negative);
+    out = round_to_extended(n / five_power, static_cast<int>(e) - shift, n % five_power != 0,
+                            negative);
     return true;
 }
 

@@ -69,8 +69,7 @@ bool write_records(const char* format, const long double* values, int count,
     return true;
 }
 
-void write_formatted(const Locus& where, const char* format, const long double* values,
-                     int count) {
+void write_formatted(const Locus& where, const char* format, const long double* values, int count) {
     Unit& unit = begin_write(where);
     const ByteSink sink{put_to_unit, &unit};
     if (!write_records(format, values, count, statement_edit_settings(), sink)) {

@@ -28,7 +28,6 @@ bool write_records(const char* format, const long double* values, int count,
 
 // The write statement on unit where.unit: the records are appended at the
 // connection's position, then the file is cut after them when needed.
-void write_formatted(const Locus& where, const char* format, const long double* values,
-                     int count);
+void write_formatted(const Locus& where, const char* format, const long double* values, int count);
 
 }  // namespace vkrt

@@ -162,14 +162,11 @@ void edit_zero(bool negative, int w, int d, const EditSettings& settings, char* 
 void edit_g(const long double& x, int w, int d, const EditSettings& settings, char* field) {
     const ExtendedBits bits = load_extended(x);
     switch (classify(bits)) {
-        case ExtendedClass::nan:
-            return nan_field(field, w);
-        case ExtendedClass::infinity:
-            return infinity_field(field, w, sign_of(bits.negative(), false, settings));
-        case ExtendedClass::zero:
-            return edit_zero(bits.negative(), w, d, settings, field);
-        case ExtendedClass::finite:
-            return edit_finite(bits, x, w, d, settings, field);
+    case ExtendedClass::nan: return nan_field(field, w);
+    case ExtendedClass::infinity:
+        return infinity_field(field, w, sign_of(bits.negative(), false, settings));
+    case ExtendedClass::zero: return edit_zero(bits.negative(), w, d, settings, field);
+    case ExtendedClass::finite: return edit_finite(bits, x, w, d, settings, field);
     }
 }
 

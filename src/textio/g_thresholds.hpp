@@ -36,7 +36,8 @@ struct GConstants {
     static constexpr R tenth = number<R>(static_cast<long double>(0.1));  // the double nearest 0.1
     static constexpr std::array<R, max_g_digits + 1> powers_of_ten = [] {
         std::array<R, max_g_digits + 1> powers{};
-        for (int j = 0; j <= max_g_digits; ++j) powers[j] = number<R>(static_cast<long double>(power_of_ten(j)));
+        for (int j = 0; j <= max_g_digits; ++j)
+            powers[j] = number<R>(static_cast<long double>(power_of_ten(j)));
         return powers;
     }();
 };

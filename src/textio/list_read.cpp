@@ -21,11 +21,8 @@ void read_real_list(const Locus& where, long double& destination) {
     ListScanResult result;
     scan_real_list({take_from_unit, &unit}, result);
     switch (result.outcome) {
-    case ListScanOutcome::value:
-        store_extended(result.value, destination);
-        break;
-    case ListScanOutcome::null_value:
-        break;
+    case ListScanOutcome::value: store_extended(result.value, destination); break;
+    case ListScanOutcome::null_value: break;
     case ListScanOutcome::failed:
         runtime_error(where, result.code, result.message[0] != '\0' ? result.message : nullptr);
     }

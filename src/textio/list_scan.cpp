@@ -66,7 +66,9 @@ bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool is_sign(int c) { return c == '+' || c == '-'; }
 // Letters match without regard to case; no other byte folds onto a letter.
 bool is_letter(int c, char lower) { return c >= 0 && (c | 0x20) == lower; }
-bool is_exponent_letter(int c) { return is_letter(c, 'e') || is_letter(c, 'd') || is_letter(c, 'q'); }
+bool is_exponent_letter(int c) {
+    return is_letter(c, 'e') || is_letter(c, 'd') || is_letter(c, 'q');
+}
 // The three sets of terminating characters, which differ on ";" and the end
 // of the file: what ends a number, an Infinity or a NaN; what may not stand
 // in a NaN's payload (after a repeat count, it makes the item null); and what
@@ -80,14 +82,9 @@ struct Terminator {
 
 constexpr Terminator terminators[] = {
     //  character     value  payload  null item
-    {' ', {true, true, true}},
-    {'\t', {true, true, true}},
-    {'\r', {true, true, true}},
-    {'\n', {true, true, true}},
-    {',', {true, true, true}},
-    {'/', {true, true, true}},
-    {';', {true, true, false}},
-    {end_of_file, {true, false, false}},
+    {' ', {true, true, true}},  {'\t', {true, true, true}},          {'\r', {true, true, true}},
+    {'\n', {true, true, true}}, {',', {true, true, true}},           {'/', {true, true, true}},
+    {';', {true, true, false}}, {end_of_file, {true, false, false}},
 };
 
 bool terminates(int c, Terminators set) {
@@ -136,26 +133,18 @@ void eat_blank_separator(Scanner& s) {
 bool eat_separator(Scanner& s) {
     const int c = take(s);
     switch (c) {
-    case ';':
-        return fail(s, LIBERROR_READ_VALUE, bad_semicolon);
+    case ';': return fail(s, LIBERROR_READ_VALUE, bad_semicolon);
     case '\r': {
         const int next = take(s);
         if (next != '\n') give_back(s, next);
         return true;
     }
-    case ',':
-        eat_spaces(s);
-        return true;
+    case ',': eat_spaces(s); return true;
     case ' ':
-    case '\t':
-        eat_blank_separator(s);
-        return true;
+    case '\t': eat_blank_separator(s); return true;
     case '\n':
-    case '/':
-        return true;
-    default:
-        give_back(s, c);
-        return true;
+    case '/': return true;
+    default: give_back(s, c); return true;
     }
 }
 
@@ -175,15 +164,9 @@ bool accept(Scanner& s, int end, Item item) {
     if (item == Item::number && !s.number.has_digit) return fail(s, LIBERROR_READ_VALUE, no_digits);
     s.result.outcome = ListScanOutcome::value;
     switch (item) {
-    case Item::infinity:
-        s.result.value = extended_infinity(s.number.negative);
-        break;
-    case Item::nan:
-        s.result.value = extended_quiet_nan(s.number.negative);
-        break;
-    case Item::number:
-        s.result.value = decimal_to_extended(s.number);
-        break;
+    case Item::infinity: s.result.value = extended_infinity(s.number.negative); break;
+    case Item::nan: s.result.value = extended_quiet_nan(s.number.negative); break;
+    case Item::number: s.result.value = decimal_to_extended(s.number); break;
     }
     return true;
 }
@@ -230,9 +213,7 @@ bool match_nan(Scanner& s) {
     return accept(s, c, Item::nan);
 }
 
-bool match_word(Scanner& s, int c) {
-    return is_letter(c, 'i') ? match_infinity(s) : match_nan(s);
-}
+bool match_word(Scanner& s, int c) { return is_letter(c, 'i') ? match_infinity(s) : match_nan(s); }
 
 bool read_exponent(Scanner& s, int c) {
     if (c == end_of_file) return fail_end(s);
@@ -339,17 +320,12 @@ bool read_item(Scanner& s) {
     eat_spaces(s);
     const int c = take(s);
     switch (c) {
-    case end_of_file:
-        return fail_end(s);
+    case end_of_file: return fail_end(s);
     case ',':
-    case '/':
-        return null_value(s, c);
-    case ';':
-        return fail(s, LIBERROR_READ_VALUE, bad_semicolon);
-    case '\n':
-        return read_after_empty_records(s);
-    default:
-        return read_real(s, c);
+    case '/': return null_value(s, c);
+    case ';': return fail(s, LIBERROR_READ_VALUE, bad_semicolon);
+    case '\n': return read_after_empty_records(s);
+    default: return read_real(s, c);
     }
 }
 

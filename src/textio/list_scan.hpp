@@ -19,9 +19,9 @@ enum class ListScanOutcome { value, null_value, failed };
 
 struct ListScanResult {
     ListScanOutcome outcome = ListScanOutcome::failed;
-    ExtendedBits value{};  // outcome value
+    ExtendedBits value{};         // outcome value
     LibError code = LIBERROR_OK;  // outcome failed: the error family code
-    char message[96]{};    // outcome failed: the message, empty for the family's own text
+    char message[96]{};           // outcome failed: the message, empty for the family's own text
 };
 
 void scan_real_list(ByteSource source, ListScanResult& result);

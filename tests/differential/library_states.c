@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
         for (int k = 0; k < 66; ++k) {
             int nan = 0;
             const long double value = decoded(bytes[k], &nan);
-            if (nan ? !isnan(state[k]) : (state[k] != value || signbit(state[k]) != signbit(value))) {
+            if (nan ? !isnan(state[k])
+                    : (state[k] != value || signbit(state[k]) != signbit(value))) {
                 ++differing;
                 break;
             }

@@ -7,11 +7,11 @@
 // line per operation with its cases and mismatches, the first mismatch of
 // each, and the count line of the test stages.
 // usage: soft_extended_gate [COUNT [STATES [SEED]]]
+#include <fcntl.h>
+#include <unistd.h>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "support/de_excerpt.hpp"
 #include "support/scratch_dir.hpp"
@@ -23,7 +23,8 @@ namespace {
 int passed = 0, failed = 0, skipped = 0;
 
 void report(const char* what, const testing_support::StateTally& t) {
-    std::printf("%-32s %10" PRIu64 " dates    %8" PRIu64 " mismatches\n", what, t.cases, t.mismatches);
+    std::printf("%-32s %10" PRIu64 " dates    %8" PRIu64 " mismatches\n", what, t.cases,
+                t.mismatches);
     if (t.mismatches) std::printf("    first: %s\n", t.first_mismatch.c_str());
     (t.mismatches ? failed : passed) += 1;
 }
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
         (t.mismatches ? failed : passed) += 1;
     }
     report("evaluation, synthetic records",
-           testing_support::compare_states(testing_support::synthetic_records(seed), states / 2, seed));
+           testing_support::compare_states(testing_support::synthetic_records(seed), states / 2,
+                                           seed));
     const auto excerpts = excerpt_records();
     if (excerpts.empty()) {
         std::printf("skipped: evaluation on the DE440 excerpts: ../shared/data is absent\n");

@@ -45,8 +45,10 @@ struct Digest {
 softx::Real date_in(const std::vector<double>& r, testing_support::Random& random) {
     const softx::Real start = softx::Real::widen(r[1]);
     const softx::Real span = softx::Real::widen(r[2]) - start;
-    if (random.below(4) == 0) return start + softx::Real::from(static_cast<int32_t>(random.below(9))) * (span / 8.0);
-    const softx::Real part(softx::X80{random.next() | (uint64_t{1} << 63), static_cast<uint16_t>(0x3ffe - random.below(8))});
+    if (random.below(4) == 0)
+        return start + softx::Real::from(static_cast<int32_t>(random.below(9))) * (span / 8.0);
+    const softx::Real part(softx::X80{random.next() | (uint64_t{1} << 63),
+                                      static_cast<uint16_t>(0x3ffe - random.below(8))});
     return start + span * part;
 }
 
@@ -125,6 +127,7 @@ int main(int argc, char** argv) {
 #endif
         evaluate_software(r, date, digest);
     }
-    std::printf("%016" PRIx64 " over %" PRIu64 " dates on %zu records\n", digest.hash, dates, records.size());
+    std::printf("%016" PRIx64 " over %" PRIu64 " dates on %zu records\n", digest.hash, dates,
+                records.size());
     return 0;
 }

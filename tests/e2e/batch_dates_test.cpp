@@ -50,7 +50,8 @@ std::vector<long double> raw_dates(const std::string& out) {
     return dates;
 }
 
-std::vector<long double> dates_of(const ScratchDir& dir, std::vector<std::string> arguments, RunResult& run) {
+std::vector<long double> dates_of(const ScratchDir& dir, std::vector<std::string> arguments,
+                                  RunResult& run) {
     for (const char* a : {"--format", "raw", "--bodies", "earth"}) arguments.push_back(a);
     run = run_batch(dir.path(), arguments);
     return raw_dates(run.out);
@@ -77,22 +78,26 @@ TEST(BatchDates, CalendarDatesAreTheirJulianDates) {
         {"1600-02-29", 2305506.5L},           // 1600: leap
         {"1600-03-01", 2305507.5L},           //
         {"1582-10-15", 2299160.5L},           // the first Gregorian day
-        {"1582-10-04", 2299149.5L},           // eleven days before, not the Julian calendar's next day
+        {"1582-10-04", 2299149.5L},  // eleven days before, not the Julian calendar's next day
     };
     std::string lines;
     for (const auto& d : days) lines += std::string(d.text) + "\n";
-    lines += "2000-02-30\n 1900-02-29 \n2100-02-29\n2000-01-01T24:00:00\n2000-01-01T12:60\n2000-01-01X\n";
+    lines +=
+        "2000-02-30\n 1900-02-29 "
+        "\n2100-02-29\n2000-01-01T24:00:00\n2000-01-01T12:60\n2000-01-01X\n";
     dir.write("dates", lines);
     RunResult run;
     const std::vector<long double> got = dates_of(dir, {"dates"}, run);
     ASSERT_EQ(got.size(), std::size(days));
     for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], days[i].jd) << days[i].text;
-    const std::string form = " (YYYY-MM-DD[Thh:mm[:ss[.fffffffff]]], proleptic Gregorian calendar, TDB)\n";
+    const std::string form =
+        " (YYYY-MM-DD[Thh:mm[:ss[.fffffffff]]], proleptic Gregorian calendar, TDB)\n";
     EXPECT_EQ(run.err, "vorkane-batch: line 16: bad calendar date '2000-02-30'" + form +
                            "vorkane-batch: line 17: bad calendar date '1900-02-29'" + form +
                            "vorkane-batch: line 18: bad calendar date '2100-02-29'" + form +
-                           "vorkane-batch: line 19: bad calendar date '2000-01-01T24:00:00'" + form +
-                           "vorkane-batch: line 20: bad calendar date '2000-01-01T12:60'" + form +
+                           "vorkane-batch: line 19: bad calendar date '2000-01-01T24:00:00'" +
+                           form + "vorkane-batch: line 20: bad calendar date '2000-01-01T12:60'" +
+                           form +
                            "vorkane-batch: line 21: Bad real number in item 1 of list input\n");
     EXPECT_EQ(run.exit_status, 1);
 }
@@ -105,7 +110,7 @@ std::string nearest_to_seconds(long double jd, uint64_t seconds, int digits) {
     int exponent = 0;
     const long double fraction = std::frexp(jd, &exponent);
     const auto m = static_cast<uint64_t>(std::ldexp(fraction, 64));  // jd = m * 2^(exponent - 64)
-    const int twos = 64 - exponent;  // 42 for dates of this era
+    const int twos = 64 - exponent;                                  // 42 for dates of this era
     using u128 = unsigned __int128;
     u128 scale = 1;
     for (int i = 0; i < digits; ++i) scale *= 10;
@@ -143,7 +148,8 @@ TEST(BatchDates, TimesOfDayRoundOnceToTheNearest) {
     EXPECT_EQ(run.err, "");
     ASSERT_EQ(got.size(), std::size(times));
     for (size_t i = 0; i < got.size(); ++i)
-        EXPECT_EQ(nearest_to_seconds(got[i], times[i].seconds, times[i].digits), "") << times[i].text;
+        EXPECT_EQ(nearest_to_seconds(got[i], times[i].seconds, times[i].digits), "")
+            << times[i].text;
 }
 
 TEST(BatchDates, RangesComputeEachDateFromItsIndex) {
@@ -151,20 +157,23 @@ TEST(BatchDates, RangesComputeEachDateFromItsIndex) {
     write_data_file(dir);
     RunResult run;
     // A calendar range over a leap day, `to` included.
-    EXPECT_EQ(dates_of(dir, {"--from", "2000-02-27", "--to", "2000-03-02", "--step", "1"}, run),
-              (std::vector<long double>{2451601.5L, 2451602.5L, 2451603.5L, 2451604.5L, 2451605.5L}));
+    EXPECT_EQ(
+        dates_of(dir, {"--from", "2000-02-27", "--to", "2000-03-02", "--step", "1"}, run),
+        (std::vector<long double>{2451601.5L, 2451602.5L, 2451603.5L, 2451604.5L, 2451605.5L}));
     // Backwards, with a `to` that no step lands on.
     EXPECT_EQ(dates_of(dir, {"--from", "2451546", "--to", "2451545.1", "--step", "-0.25"}, run),
               (std::vector<long double>{2451546.0L, 2451545.75L, 2451545.5L, 2451545.25L}));
     // 0.1 is inexact; 1000 * 0.1 rounds to exactly 100, so date 1000 is
     // exactly 2451645 and `to` is reached, where 1000 additions of 0.1
     // would have drifted from it.
-    const std::vector<long double> tenths = dates_of(dir, {"--from", "2451545", "--to", "2451645", "--step", "0.1"}, run);
+    const std::vector<long double> tenths =
+        dates_of(dir, {"--from", "2451545", "--to", "2451645", "--step", "0.1"}, run);
     ASSERT_EQ(tenths.size(), 1001u);
     EXPECT_EQ(tenths[1000], 2451645.0L);
     EXPECT_EQ(tenths[7], 2451545.0L + 7 * 0.1L);
     // Dates the data file does not hold are reported by their place in the range.
-    const std::vector<long double> beyond = dates_of(dir, {"--from", "2451696", "--to", "2451697", "--step", "1"}, run);
+    const std::vector<long double> beyond =
+        dates_of(dir, {"--from", "2451696", "--to", "2451697", "--step", "1"}, run);
     EXPECT_EQ(beyond, std::vector<long double>{2451696.0L});
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.err.rfind("vorkane-batch: date 2: ", 0), 0u) << run.err;
@@ -174,14 +183,18 @@ TEST(BatchDates, RangesComputeEachDateFromItsIndex) {
         std::string complaint;
     } wrong[] = {
         {{"--from", "2451545", "--to", "2451546"}, "--from, --to and --step go together"},
-        {{"--from", "2451545", "--to", "2451546", "--step", "1", "dates"}, "an INPUT and a date range together"},
+        {{"--from", "2451545", "--to", "2451546", "--step", "1", "dates"},
+         "an INPUT and a date range together"},
         {{"--from", "2451545", "--to", "2451546", "--step", "0"},
          "the date range needs finite dates and a step that is not zero"},
         {{"--from", "2451545", "--to", "2451546", "--step", "-1"}, "the step leads away from --to"},
-        {{"--from", "2451545", "--to", "2451546", "--step", "2000-01-01"}, "bad step '2000-01-01': a number of days"},
-        {{"--from", "2451545x", "--to", "2451546", "--step", "1"}, "bad date '2451545x': not a number"},
+        {{"--from", "2451545", "--to", "2451546", "--step", "2000-01-01"},
+         "bad step '2000-01-01': a number of days"},
+        {{"--from", "2451545x", "--to", "2451546", "--step", "1"},
+         "bad date '2451545x': not a number"},
         {{"--from", "2000-02-30", "--to", "2451546", "--step", "1"},
-         "bad calendar date '2000-02-30' (YYYY-MM-DD[Thh:mm[:ss[.fffffffff]]], proleptic Gregorian calendar, TDB)"},
+         "bad calendar date '2000-02-30' (YYYY-MM-DD[Thh:mm[:ss[.fffffffff]]], proleptic Gregorian "
+         "calendar, TDB)"},
     };
     for (const auto& w : wrong) {
         const RunResult result = run_batch(dir.path(), w.arguments);
@@ -190,7 +203,6 @@ TEST(BatchDates, RangesComputeEachDateFromItsIndex) {
         EXPECT_EQ(result.err.substr(0, first.size()), first);
     }
 }
-
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
@@ -203,7 +215,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 // Standard error on a terminal (a pseudo-terminal the test reads): what
 // the command shows there until it ends, and its status.
-std::string terminal_err(const std::string& dir, const std::vector<std::string>& arguments, int& status) {
+std::string terminal_err(const std::string& dir, const std::vector<std::string>& arguments,
+                         int& status) {
     int terminal = -1;
     int child_side = -1;
     if (openpty(&terminal, &child_side, nullptr, nullptr, nullptr) != 0) return "openpty failed";
@@ -211,7 +224,8 @@ std::string terminal_err(const std::string& dir, const std::vector<std::string>&
     const pid_t pid = fork();
     if (pid == 0) {
         const int null = open("/dev/null", O_WRONLY);
-        if (chdir(dir.c_str()) != 0 || null < 0 || dup2(null, 1) < 0 || dup2(child_side, 2) < 0) _exit(127);
+        if (chdir(dir.c_str()) != 0 || null < 0 || dup2(null, 1) < 0 || dup2(child_side, 2) < 0)
+            _exit(127);
         close(terminal);
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -222,7 +236,8 @@ std::string terminal_err(const std::string& dir, const std::vector<std::string>&
     close(child_side);
     std::string shown;
     char buffer[4096];
-    for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, static_cast<size_t>(n));
     close(terminal);
     waitpid(pid, &status, 0);
     return shown;
@@ -232,12 +247,13 @@ std::string terminal_err(const std::string& dir, const std::vector<std::string>&
 // progress line is erased before a message and at the end, so that the
 // terminal is left with the messages alone; --quiet shows nothing but them.
 TEST(BatchProgress, ErasedBeforeMessagesAndAtTheEndAndNoneWhenQuiet) {
-    if (testing_support::windows_programs()) GTEST_SKIP() << "a pseudo-terminal for a program under Wine";
+    if (testing_support::windows_programs())
+        GTEST_SKIP() << "a pseudo-terminal for a program under Wine";
     ScratchDir dir;
     write_data_file(dir);
     // Past 2451696.5 the file holds no record: a message per date.
-    const std::vector<std::string> range = {"--format", "raw", "--from", "2451540", "--to", "2451700",
-                                            "--step", "0.001", "-j", "1"};
+    const std::vector<std::string> range = {"--format", "raw",    "--from", "2451540", "--to",
+                                            "2451700",  "--step", "0.001",  "-j",      "1"};
     std::vector<std::string> quiet = range;
     quiet.push_back("--quiet");
     int status = 0;
@@ -245,7 +261,8 @@ TEST(BatchProgress, ErasedBeforeMessagesAndAtTheEndAndNoneWhenQuiet) {
     const std::string shown_quiet = terminal_err(dir.path(), quiet, status);
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(shown_quiet.rfind(message, 0), 0u) << shown_quiet.substr(0, 200);
-    EXPECT_EQ(shown_quiet.find('\r'), shown_quiet.find("\r\n"));  // no carriage return but the terminal's
+    EXPECT_EQ(shown_quiet.find('\r'),
+              shown_quiet.find("\r\n"));  // no carriage return but the terminal's
     const std::string shown = terminal_err(dir.path(), range, status);
     EXPECT_EQ(WEXITSTATUS(status), 1);
     // The terminal turns each LF into CR LF; any other carriage return moves

@@ -24,7 +24,7 @@ using testing_support::RunResult;
 using testing_support::ScratchDir;
 
 const std::string data_name = "15502650.440";
-const char* const names[] = {"mercury", "venus", "earth", "mars", "jupiter",
+const char* const names[] = {"mercury", "venus",  "earth",   "mars",  "jupiter",
                              "saturn",  "uranus", "neptune", "pluto", "moon"};
 // The program's au in km: biased exponent 0x401A, significand 0x8EAAEAEB33333333.
 const long double au_km = std::ldexp(static_cast<long double>(0x8EAAEAEB33333333ull), -36);
@@ -89,7 +89,8 @@ std::vector<std::string> json_numbers(const std::string& line) {
     for (size_t i = 0; i < line.size(); ++i) {
         if (line[i] != ':' && line[i] != '[' && line[i] != ',') continue;
         const size_t end = line.find_first_of(",]}", i + 1);
-        if (line[i + 1] != '"' && line[i + 1] != '[') numbers.push_back(line.substr(i + 1, end - i - 1));
+        if (line[i + 1] != '"' && line[i + 1] != '[')
+            numbers.push_back(line.substr(i + 1, end - i - 1));
     }
     return numbers;
 }
@@ -125,7 +126,8 @@ void expect_forms_read_back(const ScratchDir& dir, const std::string& units) {
             EXPECT_NE(objects[k].find(std::string("\"") + names[b] + "\":["), std::string::npos);
             for (int i = 0; i < 6; ++i) {
                 EXPECT_EQ(reads_back_to(cells[2 + i], v[1 + 6 * b + i]), "") << k << " " << b;
-                EXPECT_EQ(reads_back_to(numbers[1 + 6 * b + i], v[1 + 6 * b + i]), "") << k << " " << b;
+                EXPECT_EQ(reads_back_to(numbers[1 + 6 * b + i], v[1 + 6 * b + i]), "")
+                    << k << " " << b;
             }
         }
     }
@@ -161,8 +163,10 @@ TEST(BatchFormats, BodiesAndUnits) {
     ScratchDir dir;
     write_random_data_file(dir);
     dir.write("dates", "2451545.0\n2451550.5\n");
-    const std::vector<long double> all = raw_values(run_batch(dir.path(), {"--format", "raw", "dates"}).out);
-    const RunResult chosen = run_batch(dir.path(), {"--format", "raw", "--bodies", "Moon,EARTH", "--units", "km", "dates"});
+    const std::vector<long double> all =
+        raw_values(run_batch(dir.path(), {"--format", "raw", "dates"}).out);
+    const RunResult chosen = run_batch(
+        dir.path(), {"--format", "raw", "--bodies", "Moon,EARTH", "--units", "km", "dates"});
     EXPECT_EQ(chosen.exit_status, 0);
     const std::vector<long double> km = raw_values(chosen.out);
     ASSERT_EQ(km.size(), 2u * 13);
@@ -175,7 +179,8 @@ TEST(BatchFormats, BodiesAndUnits) {
             EXPECT_EQ(std::memcmp(&km[13 * k + 7 + i], &earth, 10), 0) << i;
         }
     }
-    const RunResult csv = run_batch(dir.path(), {"--format", "csv", "--bodies", "mars,venus", "dates"});
+    const RunResult csv =
+        run_batch(dir.path(), {"--format", "csv", "--bodies", "mars,venus", "dates"});
     const std::vector<std::string> rows = split(csv.out, '\n');
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[1].substr(0, 28), "2451545.00000000000000,mars,");
@@ -187,14 +192,18 @@ TEST(BatchFormats, BodiesAndUnits) {
         std::string complaint;
     } wrong[] = {
         {{"--format", "csv", "--bodies", "earth,sun"},
-         "unknown body 'sun' (mercury, venus, earth, mars, jupiter, saturn, uranus, neptune, pluto, moon)"},
+         "unknown body 'sun' (mercury, venus, earth, mars, jupiter, saturn, uranus, neptune, "
+         "pluto, moon)"},
         {{"--format", "csv", "--bodies", "earth,,mars"},
-         "unknown body '' (mercury, venus, earth, mars, jupiter, saturn, uranus, neptune, pluto, moon)"},
+         "unknown body '' (mercury, venus, earth, mars, jupiter, saturn, uranus, neptune, pluto, "
+         "moon)"},
         {{"--format", "json", "--bodies", "earth,Earth"},
-         "body named twice 'Earth' (mercury, venus, earth, mars, jupiter, saturn, uranus, neptune, pluto, moon)"},
+         "body named twice 'Earth' (mercury, venus, earth, mars, jupiter, saturn, uranus, neptune, "
+         "pluto, moon)"},
         {{"--format", "csv", "--units", "m"}, "unknown units 'm' (au, km)"},
         {{"--format", "xml"}, "unknown format 'xml' (text, csv, json, raw)"},
-        {{"--units", "km"}, "--bodies and --units apply to csv, json and raw; text is the program's"},
+        {{"--units", "km"},
+         "--bodies and --units apply to csv, json and raw; text is the program's"},
         {{"--format", "raw", "--units", "km", "--units", "au"}, "option --units given twice"},
     };
     for (const auto& w : wrong) {
@@ -207,7 +216,6 @@ TEST(BatchFormats, BodiesAndUnits) {
         EXPECT_EQ(result.out, "");
     }
 }
-
 
 // -j N writes what -j 1 writes, byte for byte, on standard output and
 // standard error, with bad lines and failing dates mixed in at chunk edges,
@@ -238,14 +246,15 @@ TEST(BatchThreads, EveryThreadCountWritesWhatOneThreadWrites) {
         EXPECT_EQ(one.exit_status, 1);
         EXPECT_NE(one.err, "");
         for (const char* threads : {"2", "3", "8"}) {
-            const RunResult many = run_batch(dir.path(), {"-j", threads, "--format", format, "dates"});
+            const RunResult many =
+                run_batch(dir.path(), {"-j", threads, "--format", format, "dates"});
             EXPECT_EQ(many.exit_status, one.exit_status) << format << " -j " << threads;
             EXPECT_TRUE(many.out == one.out) << format << " -j " << threads;
             EXPECT_EQ(many.err, one.err) << format << " -j " << threads;
         }
     }
-    const std::vector<std::string> range = {"--format", "csv", "--from", "2451536.5", "--to", "2451610",
-                                            "--step", "0.0625"};
+    const std::vector<std::string> range = {"--format", "csv",     "--from", "2451536.5",
+                                            "--to",     "2451610", "--step", "0.0625"};
     std::vector<std::string> one_thread = range, two_threads = range;
     one_thread.insert(one_thread.end(), {"-j", "1"});
     two_threads.insert(two_threads.end(), {"-j", "2"});
@@ -257,7 +266,10 @@ TEST(BatchThreads, EveryThreadCountWritesWhatOneThreadWrites) {
     for (const char* wrong : {"0", "x", "257", ""}) {
         const RunResult result = run_batch(dir.path(), {"-j", wrong, "dates"});
         EXPECT_EQ(result.exit_status, 2);
-        EXPECT_EQ(result.err.rfind(std::string("vorkane-batch: bad thread count '") + wrong + "' (1 to 256)\n", 0), 0u);
+        EXPECT_EQ(
+            result.err.rfind(
+                std::string("vorkane-batch: bad thread count '") + wrong + "' (1 to 256)\n", 0),
+            0u);
     }
 }
 

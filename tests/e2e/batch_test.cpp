@@ -70,7 +70,8 @@ Expected expected_from_runs(const ScratchDir& dir, const std::vector<std::string
             for (const std::string prefix : {"STOP ", "Run-time error: "})
                 if (line.rfind(prefix, 0) == 0) message = line.substr(prefix.size());
         }
-        if (message == "incorrect record was read from fund" || message == "Non-existing record number")
+        if (message == "incorrect record was read from fund" ||
+            message == "Non-existing record number")
             message = no_data(lines[i], held);
         e.err += "vorkane-batch: line " + std::to_string(i + 1) + ": " + message + "\n";
         e.any_bad = true;
@@ -92,7 +93,8 @@ void expect_batch_equals_runs(const ScratchDir& dir, const std::vector<std::stri
     EXPECT_EQ(batch.exit_status, e.any_bad ? 1 : 0);
     EXPECT_EQ(batch.err, e.err);
     EXPECT_TRUE(batch.out == e.out) << batch.out.size() << " bytes, expected " << e.out.size();
-    const RunResult to_file = run_batch(dir.path(), {"-d", dir.file(data_name), "-o", "out", "dates"});
+    const RunResult to_file =
+        run_batch(dir.path(), {"-d", dir.file(data_name), "-o", "out", "dates"});
     EXPECT_TRUE(dir.read("out") == e.out);
 }
 
@@ -108,9 +110,20 @@ TEST(Batch, EqualsSingleRunsOnSyntheticRecordsWithBadLines) {
     }
     // Record 5138 stays zero: it brackets no date.
     std::vector<std::string> lines = {
-        "2451545.0\n", "\n", "  \t\r\n", "2451536.5 trailing words\n", "abc\n", ",\n",
-        "2451575\n", "nan\n", "-inf\n", "2688976.5\n", "2451600.0\n", "1d9999\n",
-        "2451504.5, 2451545\n", "2451540.25\r\n",
+        "2451545.0\n",
+        "\n",
+        "  \t\r\n",
+        "2451536.5 trailing words\n",
+        "abc\n",
+        ",\n",
+        "2451575\n",
+        "nan\n",
+        "-inf\n",
+        "2688976.5\n",
+        "2451600.0\n",
+        "1d9999\n",
+        "2451504.5, 2451545\n",
+        "2451540.25\r\n",
     };
     for (int i = 0; i < 30; ++i) {
         std::ostringstream date;
@@ -131,9 +144,10 @@ TEST(Batch, EqualsSingleRunsOnTheExcerpts) {
 
 TEST(Batch, UsageErrorsAndAMissingDataFileGiveStatusTwo) {
     ScratchDir dir;
-    const std::string usage = "usage: vorkane-batch [-d DATA] [-o OUT] [--format text|csv|json|raw]\n"
-                              "                     [--bodies LIST] [--units au|km] [-j N] [--quiet]\n"
-                              "                     [INPUT | --from DATE --to DATE --step DAYS]\n";
+    const std::string usage =
+        "usage: vorkane-batch [-d DATA] [-o OUT] [--format text|csv|json|raw]\n"
+        "                     [--bodies LIST] [--units au|km] [-j N] [--quiet]\n"
+        "                     [INPUT | --from DATE --to DATE --step DAYS]\n";
     const struct {
         std::vector<std::string> arguments;
         std::string err;
@@ -143,9 +157,12 @@ TEST(Batch, UsageErrorsAndAMissingDataFileGiveStatusTwo) {
         {{"-o"}, "vorkane-batch: option -o needs a value\n" + usage},
         {{"-o", "a", "-o", "b"}, "vorkane-batch: option -o given twice\n" + usage},
         {{"-d", "a", "-o", "b", "-d", "a"}, "vorkane-batch: option -d given twice\n" + usage},
-        {{"--format", "raw", "--format", "raw"}, "vorkane-batch: option --format given twice\n" + usage},
-        {{"--format", "csv2"}, "vorkane-batch: unknown format 'csv2' (text, csv, json, raw)\n" + usage},
-        {{"dates"}, "vorkane-batch: cannot open data file '15502650.440': No such file or directory\n"},
+        {{"--format", "raw", "--format", "raw"},
+         "vorkane-batch: option --format given twice\n" + usage},
+        {{"--format", "csv2"},
+         "vorkane-batch: unknown format 'csv2' (text, csv, json, raw)\n" + usage},
+        {{"dates"},
+         "vorkane-batch: cannot open data file '15502650.440': No such file or directory\n"},
     };
     for (const auto& c : cases) {
         const RunResult run = run_batch(dir.path(), c.arguments);
@@ -190,8 +207,10 @@ TEST(Batch, RefusesAnOutputThatIsTheInputOrTheDataFileLeavingEveryFileAsItWas) {
         {{"-o", "hard-dates", "dates"}, "output 'hard-dates' is the input 'dates'"},
         {{"-o", "dates", "link-to-dates"}, "output 'dates' is the input 'link-to-dates'"},
         {{"-o", data_name, "dates"}, "output '15502650.440' is the data file '15502650.440'"},
-        {{"-d", "copy.440", "-o", "copy.440", "dates"}, "output 'copy.440' is the data file 'copy.440'"},
-        {{"-d", "copy.440", "-o", data_name, "dates"}, "output '15502650.440' is the data file 'copy.440'"},
+        {{"-d", "copy.440", "-o", "copy.440", "dates"},
+         "output 'copy.440' is the data file 'copy.440'"},
+        {{"-d", "copy.440", "-o", data_name, "dates"},
+         "output '15502650.440' is the data file 'copy.440'"},
     };
     for (const auto& c : cases) {
         const RunResult run = run_batch(dir.path(), c.arguments);
@@ -210,7 +229,8 @@ TEST(Batch, RefusesAnOutputThatIsTheInputOrTheDataFileLeavingEveryFileAsItWas) {
     RunOptions options;
     options.arguments = {"dates"};
     options.stdout_file = dir.file("dates");
-    const RunResult appended = testing_support::run_program(testing_support::batch_binary(), dir.path(), options);
+    const RunResult appended =
+        testing_support::run_program(testing_support::batch_binary(), dir.path(), options);
     EXPECT_EQ(appended.exit_status, 2);
 }
 
@@ -221,8 +241,9 @@ TEST(Batch, LeavesTheOutputUntouchedWhenTheInputCannotBeRead) {
     const struct {
         std::string input, err;
     } cases[] = {
-        {"adir", testing_support::windows_programs() ? "vorkane-batch: cannot open 'adir': Permission denied\n"
-                                                     : "vorkane-batch: cannot read 'adir': Is a directory\n"},
+        {"adir", testing_support::windows_programs()
+                     ? "vorkane-batch: cannot open 'adir': Permission denied\n"
+                     : "vorkane-batch: cannot read 'adir': Is a directory\n"},
         {"absent", "vorkane-batch: cannot open 'absent': No such file or directory\n"},
     };
     for (const auto& c : cases) {
@@ -240,7 +261,8 @@ TEST(Batch, WithStandardErrorClosedTheOutputHoldsOnlyRecords) {
     const std::string records = one_record_data_file(dir);
     // Dates from standard input: the output is the first file the batch
     // opens after the data file.
-    testing_support::PipedProgram batch(testing_support::batch_binary(), dir.path(), {"-o", "out"}, "");
+    testing_support::PipedProgram batch(testing_support::batch_binary(), dir.path(), {"-o", "out"},
+                                        "");
     ASSERT_TRUE(batch.write("bad\n2451545.0\n"));
     EXPECT_EQ(batch.finish().exit_status, 1);
     EXPECT_TRUE(dir.read("out") == records) << dir.read("out").substr(0, 200);
@@ -261,13 +283,14 @@ TEST(Batch, HelpVersionAndDashesFollowTheConventions) {
     const RunResult version = run_batch(dir.path(), {"--version"});
     EXPECT_EQ(version.exit_status, 0);
     EXPECT_EQ(version.out.rfind("vorkane-batch ", 0), 0u);
-    EXPECT_TRUE(version.out.size() > 15 && std::isdigit(static_cast<unsigned char>(version.out[14])) &&
+    EXPECT_TRUE(version.out.size() > 15 &&
+                std::isdigit(static_cast<unsigned char>(version.out[14])) &&
                 version.out.back() == '\n')
         << version.out;
     if (testing_support::windows_programs()) return;
     // "-" names standard input and standard output.
-    testing_support::PipedProgram batch(testing_support::batch_binary(), dir.path(), {"-o", "-", "-"},
-                                        dir.file("err"));
+    testing_support::PipedProgram batch(testing_support::batch_binary(), dir.path(),
+                                        {"-o", "-", "-"}, dir.file("err"));
     ASSERT_TRUE(batch.write("2451545.0\n"));
     batch.close_input();
     EXPECT_TRUE(batch.read(4000) == records);
@@ -278,7 +301,8 @@ TEST(Batch, AnswersEachDateAsACoProcessWould) {
     if (testing_support::windows_programs()) GTEST_SKIP() << "pipes to a program under Wine";
     ScratchDir dir;
     const std::string records = one_record_data_file(dir);
-    testing_support::PipedProgram batch(testing_support::batch_binary(), dir.path(), {}, dir.file("err"));
+    testing_support::PipedProgram batch(testing_support::batch_binary(), dir.path(), {},
+                                        dir.file("err"));
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(batch.write("2451545.0\n"));
         // Each answer arrives while the input stays open.
@@ -302,10 +326,12 @@ TEST(Batch, KeepsMemoryBoundedOnALineOfAGigabyte) {
         int status;
     } cases[] = {{"bad ", size_t{1} << 30, 1}, {"2451545.0 ", size_t{1} << 26, 0}};
     for (const auto& c : cases) {
-        testing_support::PipedProgram batch(testing_support::batch_binary(), dir.path(), {}, dir.file("err"));
+        testing_support::PipedProgram batch(testing_support::batch_binary(), dir.path(), {},
+                                            dir.file("err"));
         ASSERT_TRUE(batch.write(c.head));
         const std::string tail(size_t{1} << 20, 'x');
-        for (size_t written = 0; written < c.tail_bytes; written += tail.size()) ASSERT_TRUE(batch.write(tail));
+        for (size_t written = 0; written < c.tail_bytes; written += tail.size())
+            ASSERT_TRUE(batch.write(tail));
         ASSERT_TRUE(batch.write("\n2451545.0\n"));
         batch.close_input();
         const std::string out = batch.read(4 * records.size());
@@ -352,10 +378,12 @@ TEST(Batch, RawFormHoldsEveryBitOfTheTextFormsValues) {
         one_based.insert(one_based.end(), record.begin(), record.end());
         frozen_28bdea6::evaluate(one_based.data(), dates[k], want);
         EXPECT_EQ(std::memcmp(&values[0], &dates[k], 10), 0) << k;
-        for (int i = 0; i < 66; ++i) EXPECT_EQ(std::memcmp(&values[i + 1], &want[i], 10), 0) << k << " " << i;
+        for (int i = 0; i < 66; ++i)
+            EXPECT_EQ(std::memcmp(&values[i + 1], &want[i], 10), 0) << k << " " << i;
         std::string edited;
-        const vkrt::ByteSink sink{[](void* c, const char* b, size_t n) { static_cast<std::string*>(c)->append(b, n); },
-                                  &edited};
+        const vkrt::ByteSink sink{
+            [](void* c, const char* b, size_t n) { static_cast<std::string*>(c)->append(b, n); },
+            &edited};
         const vkrt::EditSettings program{false, true, true};
         vkrt::write_records("(g25.16)", values, 1, program, sink);
         vkrt::write_records("(3g25.16)", values + 1, 60, program, sink);

@@ -2,11 +2,11 @@
 // records and from the DE440 excerpts, against the records they were made
 // of; check's word on each kind of file; jplephem, where installed, as an
 // independent reader of the kernels written.
+#include <gtest/gtest.h>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -44,14 +44,16 @@ double value_at(const std::string& file, int n, int i) {  // record n, value i, 
 std::vector<double> states_of(const std::string& out) {
     std::vector<double> states;
     for (size_t r = 0; r < 20; ++r) {
-        for (size_t f = 0; f < 3; ++f) states.push_back(std::strtod(out.substr(27 + 77 * r + 25 * f, 25).c_str(), nullptr));
+        for (size_t f = 0; f < 3; ++f)
+            states.push_back(std::strtod(out.substr(27 + 77 * r + 25 * f, 25).c_str(), nullptr));
     }
     return states;
 }
 
 // Items 1 to 9 and 11 bit for bit, the Moon within `ulps` units in the last
 // place, the rest up to value 1018 zero.
-void expect_records(const std::string& out, const std::vector<std::vector<double>>& records, int ulps) {
+void expect_records(const std::string& out, const std::vector<std::vector<double>>& records,
+                    int ulps) {
     for (const std::vector<double>& r : records) {
         const int n = static_cast<int>((r[0] - tmin) / 32.0) + 1;
         for (int i = 1; i <= 818; ++i) {
@@ -59,8 +61,10 @@ void expect_records(const std::string& out, const std::vector<std::vector<double
             if (i < moon_first || i > moon_last) {
                 ASSERT_EQ(std::memcmp(&got, &r[i - 1], 8), 0) << "record " << n << " value " << i;
             } else {
-                const double ulp = std::nextafter(std::fabs(r[i - 1]), INFINITY) - std::fabs(r[i - 1]);
-                ASSERT_LE(std::fabs(got - r[i - 1]), ulps * ulp) << "record " << n << " value " << i;
+                const double ulp =
+                    std::nextafter(std::fabs(r[i - 1]), INFINITY) - std::fabs(r[i - 1]);
+                ASSERT_LE(std::fabs(got - r[i - 1]), ulps * ulp)
+                    << "record " << n << " value " << i;
             }
         }
         for (int i = 819; i <= 1018; ++i) ASSERT_EQ(value_at(out, n, i), 0.0) << i;
@@ -68,28 +72,31 @@ void expect_records(const std::string& out, const std::vector<std::vector<double
 }
 
 TEST(DataToolSpk, KernelGivesTheRecordsItWasMadeOf) {
-    const std::vector<std::vector<double>> records = {synthetic_record(5136), synthetic_record(5137),
-                                                      synthetic_record(5138)};
+    const std::vector<std::vector<double>> records = {
+        synthetic_record(5136), synthetic_record(5137), synthetic_record(5138)};
     for (const bool big_endian : {false, true}) {
         SCOPED_TRACE(big_endian ? "big-endian" : "little-endian");
         ScratchDir dir;
         dir.write("k.bsp", de440_kernel(records, emrat, {big_endian}));
         const RunResult run = run_data_tool(dir.path(), {"convert", "-o", "15502650.440", "k.bsp"});
         ASSERT_EQ(run.exit_status, 0) << run.err;
-        EXPECT_NE(run.err.find("k.bsp: note: files made from an SPK kernel may differ from ones made "
-                               "from the published DE file in the last bits of the Earth and the Moon"),
-                  std::string::npos)
+        EXPECT_NE(
+            run.err.find("k.bsp: note: files made from an SPK kernel may differ from ones made "
+                         "from the published DE file in the last bits of the Earth and the Moon"),
+            std::string::npos)
             << run.err;
-        EXPECT_NE(run.out.find("3 of 12556 records present (JD 2451504.5 to 2451600.5)\nnote: files made "
-                               "from an SPK kernel"),
-                  std::string::npos)
+        EXPECT_NE(
+            run.out.find("3 of 12556 records present (JD 2451504.5 to 2451600.5)\nnote: files made "
+                         "from an SPK kernel"),
+            std::string::npos)
             << run.out;
         expect_records(dir.read("15502650.440"), records, 2);
         const RunResult check = run_data_tool(dir.path(), {"check", "15502650.440"});
         EXPECT_EQ(check.exit_status, 0);
-        EXPECT_NE(check.out.find("dates covered: JD 2451504.5 to 2451600.5\nmade from: an SPK kernel\n"
-                                 "note: files made from an SPK kernel"),
-                  std::string::npos)
+        EXPECT_NE(
+            check.out.find("dates covered: JD 2451504.5 to 2451600.5\nmade from: an SPK kernel\n"
+                           "note: files made from an SPK kernel"),
+            std::string::npos)
             << check.out;
     }
 }
@@ -116,9 +123,12 @@ TEST(DataToolSpk, KernelsThatAreNotDe440sAreRefusedWithWhatIsMissing) {
         {"other data type", de440_kernel(records, emrat, {false, -1, 3}),
          "k.bsp: not DE440's kernel: segment 1 (1 (Mercury barycentre) about 0 (solar-system "
          "barycentre)): data type 3, not 2 (Chebyshev, position only)\n"},
-        {"not a kernel", pck, "k.bsp: a DAF file of another kind ('DAF/PCK '), not an SPK kernel\n"},
-        {"summaries wider than a record", wide, "k.bsp: not a sound DAF file: ND 2 and NI 2147483647\n"},
-        {"damaged in transfer", damaged, "k.bsp: not a sound DAF file: the FTP validation string is damaged"},
+        {"not a kernel", pck,
+         "k.bsp: a DAF file of another kind ('DAF/PCK '), not an SPK kernel\n"},
+        {"summaries wider than a record", wide,
+         "k.bsp: not a sound DAF file: ND 2 and NI 2147483647\n"},
+        {"damaged in transfer", damaged,
+         "k.bsp: not a sound DAF file: the FTP validation string is damaged"},
         {"cut short", de440_kernel(records, emrat).substr(0, 5000), "do not lie in the file"},
     };
     for (const auto& c : cases) {
@@ -148,7 +158,8 @@ TEST(DataToolSpk, KernelOfTheExcerptsGivesTheStatesOfTheDeFile) {
     ScratchDir de, spk;
     spk.write("de440.bsp", de440_kernel(records, emrat));
     ASSERT_EQ(run_data_tool(de.path(), {"convert", "-o", "15502650.440", excerpt}).exit_status, 0);
-    ASSERT_EQ(run_data_tool(spk.path(), {"convert", "-o", "15502650.440", "de440.bsp"}).exit_status, 0);
+    ASSERT_EQ(run_data_tool(spk.path(), {"convert", "-o", "15502650.440", "de440.bsp"}).exit_status,
+              0);
     expect_records(spk.read("15502650.440"), records, 4);
     std::vector<double> states[2];
     for (int k = 0; k < 2; ++k) {
@@ -157,9 +168,11 @@ TEST(DataToolSpk, KernelOfTheExcerptsGivesTheStatesOfTheDeFile) {
         ASSERT_EQ(testing_support::run_vorkane(dir.path()).exit_status, 0);
         states[k] = states_of(dir.read("vorkane.out"));
     }
-    EXPECT_TRUE(de.read("vorkane.out") == testing_support::read_file(shared + "/reference/2454250.75.out"));
+    EXPECT_TRUE(de.read("vorkane.out") ==
+                testing_support::read_file(shared + "/reference/2454250.75.out"));
     ASSERT_EQ(states[1].size(), 60u);
-    for (size_t i = 0; i < 60; ++i) EXPECT_NEAR(states[1][i], states[0][i], 1e-15) << "slot " << i + 1;
+    for (size_t i = 0; i < 60; ++i)
+        EXPECT_NEAR(states[1][i], states[0][i], 1e-15) << "slot " << i + 1;
 }
 
 // jplephem (python3-jplephem) reads the kernel written and agrees with the
@@ -169,7 +182,8 @@ TEST(DataToolSpk, JplephemReadsTheKernelAndAgreesWithTheProgram) {
         GTEST_SKIP() << "python3-jplephem not installed";
     }
     ScratchDir dir;
-    const std::vector<std::vector<double>> records = {synthetic_record(5137), synthetic_record(5138)};
+    const std::vector<std::vector<double>> records = {synthetic_record(5137),
+                                                      synthetic_record(5138)};
     dir.write("k.bsp", de440_kernel(records, emrat));
     ASSERT_EQ(run_data_tool(dir.path(), {"convert", "-o", "15502650.440", "k.bsp"}).exit_status, 0);
     dir.write("vorkane.in", "2451580.3125\n");
@@ -190,7 +204,8 @@ TEST(DataToolSpk, JplephemReadsTheKernelAndAgreesWithTheProgram) {
         "for p, v in bodies:\n"
         "    print(' '.join(repr(x / au) for x in sub(p, sun[0]) + sub(v, sun[1])))\n";
     dir.write("read.py", script);
-    const std::string command = "cd '" + dir.path() + "' && /usr/bin/python3 read.py k.bsp > states.txt";
+    const std::string command =
+        "cd '" + dir.path() + "' && /usr/bin/python3 read.py k.bsp > states.txt";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::vector<double> program = states_of(dir.read("vorkane.out"));
     const std::string text = dir.read("states.txt");

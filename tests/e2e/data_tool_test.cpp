@@ -1,16 +1,16 @@
 // The data tool as users run it: conversion of DE binary and ASCII files
 // written by the tests, its refusals (each leaving the output as it was),
 // the check command, the demo directory, and the real excerpts when present.
-#include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <string>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "support/background_program.hpp"
@@ -132,7 +132,8 @@ TEST(DataToolConvert, PlacesEachRecordOnTheGridAndZeroesTheRest) {
     dir.write("b.440", binary_file({5137, 12556}));  // overlaps a.440, equal
     dir.write("15502650.440", "an older file, replaced but for its mode");
     ::chmod(dir.file("15502650.440").c_str(), 0604);
-    const RunResult run = run_data_tool(dir.path(), {"convert", "-o", "15502650.440", "a.440", "b.440"});
+    const RunResult run =
+        run_data_tool(dir.path(), {"convert", "-o", "15502650.440", "a.440", "b.440"});
     ASSERT_EQ(run.exit_status, 0) << run.err;
     struct stat st;
     ASSERT_EQ(::stat(dir.file("15502650.440").c_str(), &st), 0);
@@ -144,7 +145,8 @@ TEST(DataToolConvert, PlacesEachRecordOnTheGridAndZeroesTheRest) {
     for (int n : {1, 2, 5137, 12556}) {
         EXPECT_EQ(out_record_at(out, n), record_bytes(de_values(n)) + published_mark()) << n;
     }
-    for (int n : {3, 5136, 5138, 12555}) EXPECT_EQ(out_record_at(out, n), std::string(out_record, '\0'));
+    for (int n : {3, 5136, 5138, 12555})
+        EXPECT_EQ(out_record_at(out, n), std::string(out_record, '\0'));
     EXPECT_NE(run.out.find("4 of 12556 records present"), std::string::npos) << run.out;
     EXPECT_EQ(names_in(dir), (std::vector<std::string>{"15502650.440", "a.440", "b.440"}));
 }
@@ -155,8 +157,10 @@ TEST(DataToolConvert, AsciiInputGivesTheSameBytesAsBinary) {
     dir.write("header.440", ascii_header());
     dir.write("ascp1.440", ascii_data({5136, 5137}));
     dir.write("ascp2.440", ascii_data({5137, 5138}));  // shares a record, as published files do
-    ASSERT_EQ(run_data_tool(dir.path(), {"convert", "-o", "from-binary", "bin.440"}).exit_status, 0);
-    const RunResult run = run_data_tool(dir.path(), {"convert", "-o", "from-ascii", "header.440", "ascp1.440", "ascp2.440"});
+    ASSERT_EQ(run_data_tool(dir.path(), {"convert", "-o", "from-binary", "bin.440"}).exit_status,
+              0);
+    const RunResult run = run_data_tool(
+        dir.path(), {"convert", "-o", "from-ascii", "header.440", "ascp1.440", "ascp2.440"});
     ASSERT_EQ(run.exit_status, 0) << run.err;
     EXPECT_TRUE(dir.read("from-ascii") == dir.read("from-binary"));
 }
@@ -182,50 +186,81 @@ TEST(DataToolConvert, RefusalsNameFileAndRecordAndKeepTheOutput) {
     const std::string good = binary_file({10, 11, 12});
     const std::string ascii_ok = ascii_data({10, 11});
     const std::vector<Refusal> refusals = {
-        {"truncated record", {{"x.440", good.substr(0, good.size() - 100)}}, {"x.440"},
+        {"truncated record",
+         {{"x.440", good.substr(0, good.size() - 100)}},
+         {"x.440"},
          "x.440: data record 3 is truncated: 8044 of 8144 bytes"},
-        {"short file", {{"x.440", good.substr(0, 2000)}}, {"x.440"},
+        {"short file",
+         {{"x.440", good.substr(0, 2000)}},
+         {"x.440"},
          "x.440: bad header: file too short"},
-        {"no data header records", {{"x.440", good.substr(0, de_record)}}, {"x.440"},
+        {"no data header records",
+         {{"x.440", good.substr(0, de_record)}},
+         {"x.440"},
          "x.440: bad header: the two header records are incomplete"},
-        {"layout mismatch", {{"x.440", with_int(good, 2696 + 12 * 3 + 4, 12)}}, {"x.440"},
+        {"layout mismatch",
+         {{"x.440", with_int(good, 2696 + 12 * 3 + 4, 12)}},
+         {"x.440"},
          "x.440: layout mismatch for item 4 (Mars): start 309, 12 coefficients"},
-        {"NCOEFF beyond a record", {{"x.440", with_int(good, 2696 + 12 * 11 + 4, 100)}}, {"x.440"},
+        {"NCOEFF beyond a record",
+         {{"x.440", with_int(good, 2696 + 12 * 11 + 4, 100)}},
+         {"x.440"},
          "x.440: bad header: NCOEFF 1618 is outside 818 to 1138"},
-        {"off the grid", {{"x.440", with_value(good, 2, 0, tmin + 32.0 * 10 + 0.5)}}, {"x.440"},
+        {"off the grid",
+         {{"x.440", with_value(good, 2, 0, tmin + 32.0 * 10 + 0.5)}},
+         {"x.440"},
          "x.440: data record 2: dates 2287505 to 2287536.5 are not a 32-day record"},
-        {"span not 32 days", {{"x.440", with_value(good, 1, 1, tmin + 16.0)}}, {"x.440"},
+        {"span not 32 days",
+         {{"x.440", with_value(good, 1, 1, tmin + 16.0)}},
+         {"x.440"},
          "x.440: data record 1: dates 2287472.5 to 2287200.5 are not"},
-        {"not finite", {{"x.440", with_value(good, 3, 500, NAN)}}, {"x.440"},
+        {"not finite",
+         {{"x.440", with_value(good, 3, 500, NAN)}},
+         {"x.440"},
          "x.440: data record 3: value 501 is not a finite number"},
-        {"conflict", {{"x.440", good}, {"y.440", with_value(binary_file({12}), 1, 7, 1.5)}},
+        {"conflict",
+         {{"x.440", good}, {"y.440", with_value(binary_file({12}), 1, 7, 1.5)}},
          {"x.440", "y.440"},
          "y.440: data record 1: record 12 (JD 2287536.5) differs from the same record in "
          "x.440: data record 3"},
         {"missing input", {{"x.440", good}}, {"x.440", "nothing.440"}, "Cannot open 'nothing.440'"},
-        {"output as input", {{"x.440", good}}, {"x.440", "15502650.440"},
+        {"output as input",
+         {{"x.440", good}},
+         {"x.440", "15502650.440"},
          "15502650.440: is the output file '15502650.440' itself"},
-        {"headers only", {{"x.440", binary_header()}}, {"x.440"},
+        {"headers only",
+         {{"x.440", binary_header()}},
+         {"x.440"},
          "the inputs hold no data record; '15502650.440' left as it was"},
-        {"ASCII header only", {{"h.440", ascii_header()}}, {"h.440"},
+        {"ASCII header only",
+         {{"h.440", ascii_header()}},
+         {"h.440"},
          "the inputs hold no data record; '15502650.440' left as it was"},
-        {"ASCII without header", {{"a.440", ascii_ok}}, {"a.440"},
+        {"ASCII without header",
+         {{"a.440", ascii_ok}},
+         {"a.440"},
          "a.440: ASCII data file, but no ASCII header file came before it"},
         {"ASCII truncated record",
          {{"h.440", ascii_header()}, {"a.440", ascii_ok.substr(0, ascii_ok.size() - 400)}},
-         {"h.440", "a.440"}, "a.440: data record 2 (line"},
+         {"h.440", "a.440"},
+         "a.440: data record 2 (line"},
         {"ASCII NCOEFF differs",
          {{"h.440", ascii_header()}, {"a.440", "     1  1000\n" + ascii_ok.substr(13)}},
          {"h.440", "a.440"},
          "a.440: data record 1 (line 1): record of 1000 values, the header says NCOEFF 1018"},
-        {"ASCII header inconsistent", {{"h.440", ascii_header(1000)}, {"a.440", ascii_ok}},
-         {"h.440", "a.440"}, "h.440: bad header: the layout table needs 1018 values, NCOEFF is 1000"},
+        {"ASCII header inconsistent",
+         {{"h.440", ascii_header(1000)}, {"a.440", ascii_ok}},
+         {"h.440", "a.440"},
+         "h.440: bad header: the layout table needs 1018 values, NCOEFF is 1000"},
         {"ASCII with a NUL byte",
-         {{"h.440", ascii_header()}, {"a.440", ascii_ok.substr(0, 40) + std::string(1, '\0') + ascii_ok.substr(41)}},
-         {"h.440", "a.440"}, "a.440: line 2: byte 0x00 is not text (a DE ASCII file holds text only)"},
+         {{"h.440", ascii_header()},
+          {"a.440", ascii_ok.substr(0, 40) + std::string(1, '\0') + ascii_ok.substr(41)}},
+         {"h.440", "a.440"},
+         "a.440: line 2: byte 0x00 is not text (a DE ASCII file holds text only)"},
         {"ASCII bad number",
          {{"h.440", ascii_header()}, {"a.440", "  1  1018\n 0.12D+07 0.1x2D+07\n"}},
-         {"h.440", "a.440"}, "a.440: data record 1 (line 2): \"0.1x2D+07\" is not a finite number"},
+         {"h.440", "a.440"},
+         "a.440: data record 1 (line 2): \"0.1x2D+07\" is not a finite number"},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
@@ -260,7 +295,8 @@ void write_sparse_data_file(const std::string& path, const std::vector<int>& num
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::ftruncate(fd, 12556 * static_cast<off_t>(out_record)), 0);
     for (size_t i = 0; i < numbers.size(); ++i) {
-        ASSERT_EQ(::pwrite(fd, records[i].data(), out_record, (numbers[i] - 1) * static_cast<off_t>(out_record)),
+        ASSERT_EQ(::pwrite(fd, records[i].data(), out_record,
+                           (numbers[i] - 1) * static_cast<off_t>(out_record)),
                   static_cast<ssize_t>(out_record));
     }
     ::close(fd);
@@ -292,28 +328,33 @@ TEST(DataToolCheck, ReportsRecordsSpanAndProblems) {
     write_sparse_data_file(dir.file("foreign"), {1, 2, 3, 100}, foreign);
     run = run_data_tool(dir.path(), {"check", "unmarked"});
     EXPECT_EQ(run.exit_status, 0);
-    EXPECT_NE(run.out.find("made from: unmarked records (an earlier vorkane-data)\nwell-formed\n"), std::string::npos)
+    EXPECT_NE(run.out.find("made from: unmarked records (an earlier vorkane-data)\nwell-formed\n"),
+              std::string::npos)
         << run.out;
     run = run_data_tool(dir.path(), {"check", "foreign"});
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_NE(run.out.find("made from: a published DE file (3 records), records marked by something else "
-                           "(1 records)\nproblem: record 100: values 1019 to 1138 hold what the tool never "
-                           "writes there\nnot well-formed\n"),
+    EXPECT_NE(run.out.find(
+                  "made from: a published DE file (3 records), records marked by something else "
+                  "(1 records)\nproblem: record 100: values 1019 to 1138 hold what the tool never "
+                  "writes there\nnot well-formed\n"),
               std::string::npos)
         << run.out;
     dir.write("notes.txt", "not a data file\n");
     run = run_data_tool(dir.path(), {"check", "notes.txt"});
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.out, "notes.txt: 16 bytes: not a data file of the program (12556 records of 9104 bytes), a DE "
-                       "file or an SPK kernel\nmake the data file with: vorkane-data convert -o 15502650.440 "
-                       "linux_p1550p2650.440 (or de440.bsp)\nnot well-formed\n");
+    EXPECT_EQ(
+        run.out,
+        "notes.txt: 16 bytes: not a data file of the program (12556 records of 9104 bytes), a DE "
+        "file or an SPK kernel\nmake the data file with: vorkane-data convert -o 15502650.440 "
+        "linux_p1550p2650.440 (or de440.bsp)\nnot well-formed\n");
 
     std::string bad = dir.read("good");
     store(bad, 2 * out_record, tmin);  // record 3 claims record 1's dates
     dir.write("bad", bad.substr(0, bad.size() - 1));
     run = run_data_tool(dir.path(), {"check", "bad"});
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_NE(run.out.find("problem: length: 114309823 bytes, expected 114309824"), std::string::npos);
+    EXPECT_NE(run.out.find("problem: length: 114309823 bytes, expected 114309824"),
+              std::string::npos);
     EXPECT_NE(run.out.find("problem: record 3: dates 2287184.5 to 2287280.5, expected 2287248.5 to "
                            "2287280.5"),
               std::string::npos)
@@ -343,7 +384,8 @@ TEST(DataToolCommands, UsageErrorsExitWithTwo) {
                                                {"frobnicate"}}) {
         const RunResult run = run_data_tool(dir.path(), args);
         EXPECT_EQ(run.exit_status, 2);
-        EXPECT_NE(run.err.find("usage: vorkane-data convert -o OUTPUT INPUT..."), std::string::npos);
+        EXPECT_NE(run.err.find("usage: vorkane-data convert -o OUTPUT INPUT..."),
+                  std::string::npos);
     }
 }
 
@@ -352,8 +394,9 @@ TEST(DataToolExcerpts, ConvertedExcerptsHoldTheRecordsAndGiveTheReferenceOutputs
     SKIP_WITHOUT_EXCERPTS(!data.empty());
     ScratchDir dir;
     const std::string excerpts = data + "/de440-excerpt/";
-    const RunResult run = run_data_tool(dir.path(), {"convert", "-o", "15502650.440", excerpts + "p1999-2000.440",
-                                     excerpts + "p2007.440"});
+    const RunResult run = run_data_tool(
+        dir.path(),
+        {"convert", "-o", "15502650.440", excerpts + "p1999-2000.440", excerpts + "p2007.440"});
     ASSERT_EQ(run.exit_status, 0) << run.err;
     const std::string out = dir.read("15502650.440");
     int records = 0;
@@ -412,8 +455,8 @@ TEST(DataToolCommands, ClosedStandardStreamsLeaveTheFilesIntact) {
     const bool closings[][2] = {{false, true}, {true, false}, {true, true}};
     for (const auto& closing : closings) {
         const std::string which = std::to_string(closing[0]) + std::to_string(closing[1]);
-        const RunResult convert =
-            tool_with_closed_streams(dir, {"convert", "-o", "closed.440", "a.440"}, closing[0], closing[1]);
+        const RunResult convert = tool_with_closed_streams(
+            dir, {"convert", "-o", "closed.440", "a.440"}, closing[0], closing[1]);
         EXPECT_EQ(convert.exit_status, 0) << which;
         EXPECT_TRUE(dir.read("closed.440") == converted) << which;
     }
@@ -450,8 +493,8 @@ TEST(DataToolConvert, EndingsByLimitOrBrokenPipeLeaveNoTemporaryFile) {
         dir.write("x.440", input);
         dir.write("15502650.440", "old content");
         c.options.arguments = {"convert", "-o", "15502650.440", "x.440"};
-        const RunResult run =
-            testing_support::run_program(testing_support::data_tool_binary(), dir.path(), c.options);
+        const RunResult run = testing_support::run_program(testing_support::data_tool_binary(),
+                                                           dir.path(), c.options);
         EXPECT_EQ(run.exit_status, c.exit_status);
         EXPECT_EQ(run.signal, c.signal);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
@@ -478,9 +521,9 @@ TEST(DataToolConvert, SignalsRemoveTheTemporaryFileAndIgnoredOnesStayIgnored) {
         bool ignored;
     };
     std::vector<Case> cases = {{SIGHUP, true}, {SIGINT, true}};
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ, SIGXCPU, SIGUSR1, SIGUSR2,
-                    SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT, SIGABRT, SIGSEGV, SIGBUS,
-                    SIGTRAP, SIGSYS, SIGFPE, SIGILL, SIGRTMIN, SIGRTMAX}) {
+    for (int sig : {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGPIPE, SIGXFSZ, SIGXCPU,   SIGUSR1,
+                    SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT, SIGABRT,
+                    SIGSEGV, SIGBUS,  SIGTRAP,   SIGSYS,  SIGFPE,  SIGILL,  SIGRTMIN,  SIGRTMAX}) {
 #ifdef VORKANE_SANITIZE
         // The sanitizer run-time handles these itself, so the tool leaves them.
         if (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE) continue;
@@ -527,7 +570,8 @@ TEST(DataToolConvert, LinkOutputsAreFollowedAndFilesThatAreNotRegularRefused) {
     EXPECT_EQ(::readlink(dir.file("out.440").c_str(), target, sizeof target - 1), 15);
     EXPECT_STREQ(target, "real/target.440");
     struct stat st;
-    EXPECT_TRUE(::stat(dir.file("real/target.440").c_str(), &st) == 0 && st.st_size == 12556 * 9104);
+    EXPECT_TRUE(::stat(dir.file("real/target.440").c_str(), &st) == 0 &&
+                st.st_size == 12556 * 9104);
     EXPECT_EQ(names_in(dir.file("real")), (std::vector<std::string>{"target.440"}));
 
     ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
@@ -535,17 +579,21 @@ TEST(DataToolConvert, LinkOutputsAreFollowedAndFilesThatAreNotRegularRefused) {
     for (const char* output : {"pipe", "to-pipe"}) {
         run = run_data_tool(dir.path(), {"convert", "-o", output, "x.440"});
         EXPECT_EQ(run.exit_status, 1);
-        EXPECT_NE(run.err.find(std::string("'") + output + "' is not a regular file; left as it was"),
-                  std::string::npos) << run.err;
+        EXPECT_NE(
+            run.err.find(std::string("'") + output + "' is not a regular file; left as it was"),
+            std::string::npos)
+            << run.err;
     }
     EXPECT_TRUE(::stat(dir.file("pipe").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
 
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"convert", "-o", "new.440", "pipe"},
-                                                 std::vector<std::string>{"check", "pipe"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"convert", "-o", "new.440", "pipe"},
+          std::vector<std::string>{"check", "pipe"}}) {
         testing_support::RunOptions options;
         options.arguments = args;
         options.timeout_seconds = 10;
-        run = testing_support::run_program(testing_support::data_tool_binary(), dir.path(), options);
+        run =
+            testing_support::run_program(testing_support::data_tool_binary(), dir.path(), options);
         EXPECT_EQ(run.exit_status, 1) << args[0];
         EXPECT_NE(run.err.find("pipe: not a regular file"), std::string::npos) << run.err;
     }
@@ -561,11 +609,13 @@ TEST(DataToolCommands, LostStandardOutputIsAFailure) {
     testing_support::RunOptions options;
     options.stdout_file = "/dev/full";
     options.arguments = {"convert", "-o", "out.440", "x.440"};
-    RunResult run = testing_support::run_program(testing_support::data_tool_binary(), dir.path(), options);
+    RunResult run =
+        testing_support::run_program(testing_support::data_tool_binary(), dir.path(), options);
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.err, "x.440: 1 data records read\n"
-                       "vorkane-data: 'out.440' written; only its summary could not be written to "
-                       "standard output: No space left on device\n");
+    EXPECT_EQ(run.err,
+              "x.440: 1 data records read\n"
+              "vorkane-data: 'out.440' written; only its summary could not be written to "
+              "standard output: No space left on device\n");
     options.arguments = {"check", "out.440"};
     run = testing_support::run_program(testing_support::data_tool_binary(), dir.path(), options);
     EXPECT_EQ(run.exit_status, 1);
@@ -596,7 +646,8 @@ TEST(DataToolDemo, NeverReplacesFilesAlreadyThere) {
         ScratchDir dir;
         testing_support::BackgroundOptions options;
         options.arguments = {"demo", "run"};
-        testing_support::BackgroundProgram demo(testing_support::data_tool_binary(), dir.path(), options);
+        testing_support::BackgroundProgram demo(testing_support::data_tool_binary(), dir.path(),
+                                                options);
         bool started = false;
         for (int i = 0; i < 60000 && !started; ++i) {
             started = dir.exists("run") && !names_in(dir.file("run")).empty();
@@ -606,7 +657,8 @@ TEST(DataToolDemo, NeverReplacesFilesAlreadyThere) {
         dir.write("run/15502650.440", "the user's");
         const RunResult run = demo.finish(120);
         EXPECT_EQ(run.exit_status, 1);
-        EXPECT_NE(run.err.find("'run/15502650.440' appeared meanwhile; left as it was"), std::string::npos)
+        EXPECT_NE(run.err.find("'run/15502650.440' appeared meanwhile; left as it was"),
+                  std::string::npos)
             << run.err;
         EXPECT_TRUE(dir.read("run/15502650.440") == "the user's");  // never a 114 MB dump
         EXPECT_EQ(names_in(dir.file("run")), (std::vector<std::string>{"15502650.440"}));

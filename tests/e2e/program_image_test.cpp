@@ -2,11 +2,11 @@
 // throws nothing: should any of its code come to need the C++ exception
 // machinery, the run-time's emergency exception pool would be allocated at
 // every start-up, a cost paid by every run.
+#include <elf.h>
+#include <gtest/gtest.h>
 #include <cstdint>
 #include <cstring>
-#include <elf.h>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <iterator>
 #include <map>
 #include <set>
@@ -57,9 +57,11 @@ std::set<std::string> coff_defined_symbols(const std::string& path) {
         int16_t section;
         std::memcpy(&section, image.data() + at + 12, 2);
         if (section > 0) {
-            const std::string name = u32(at) != 0 ? std::string(image.data() + at, strnlen(image.data() + at, 8))
-                                   : strings + u32(at + 4) < image.size() ? std::string(image.data() + strings + u32(at + 4))
-                                                                          : std::string();
+            const std::string name =
+                u32(at) != 0 ? std::string(image.data() + at, strnlen(image.data() + at, 8))
+                : strings + u32(at + 4) < image.size()
+                    ? std::string(image.data() + strings + u32(at + 4))
+                    : std::string();
             names.insert(name);
         }
         i += static_cast<unsigned char>(image[at + 17]);  // auxiliary records
@@ -77,7 +79,8 @@ TEST(ProgramImage, CarriesNoExceptionMachinery) {
     } else {
         vkrt::ProgramFile file;
         vkrt::TraceFailure failure;
-        ASSERT_TRUE(vkrt::read_program_file(testing_support::vorkane_binary().c_str(), file, failure))
+        ASSERT_TRUE(
+            vkrt::read_program_file(testing_support::vorkane_binary().c_str(), file, failure))
             << failure.text;
         names = defined_symbols(file);
     }

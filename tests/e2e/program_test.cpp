@@ -1,14 +1,14 @@
 // Whole runs of the program in a scratch directory: every way a run ends, the
 // files it creates, keeps or replaces, and its exit status.
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <limits>
 #include <poll.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <string>
 
 #include "support/background_program.hpp"
 #include "support/de_excerpt.hpp"
@@ -117,10 +117,14 @@ TEST(Run, RangeStopTouchesNoDataFileAndKeepsTheOutput) {
     };
     // A subnormal date is compared as a denormal operand: the x87 unit raises
     // its denormal flag, which the note names.
-    const char* denormal = "Note: The following floating-point exceptions are signalling: IEEE_DENORMAL\n";
-    const Case cases[] = {{"2688976.5000001", true, ""}, {"2287184.4999999", false, ""},
-                          {"-inf", true, ""},           {"1e4933", false, ""},
-                          {",", true, ""},              {"1e-4940", false, denormal},
+    const char* denormal =
+        "Note: The following floating-point exceptions are signalling: IEEE_DENORMAL\n";
+    const Case cases[] = {{"2688976.5000001", true, ""},
+                          {"2287184.4999999", false, ""},
+                          {"-inf", true, ""},
+                          {"1e4933", false, ""},
+                          {",", true, ""},
+                          {"1e-4940", false, denormal},
                           {"-3.7e-4951", true, denormal}};
     for (const Case& c : cases) {
         ScratchDir dir;
@@ -183,7 +187,8 @@ TEST(Run, DataFileFailuresEndAtLine35AfterCreatingTheOutput) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(first_lines(r.err, 4),
                   std::string("At line 35 of file vorkane (unit = 30, file = '15502650.440')\n"
-                              "Run-time error: ") + c.message + "\n\nError termination. Backtrace:\n")
+                              "Run-time error: ") +
+                      c.message + "\n\nError termination. Backtrace:\n")
             << c.date;
         EXPECT_EQ(dir.read("vorkane.out"), "");
         if (!c.full_file) {
@@ -196,8 +201,9 @@ TEST(Run, AMissingInputIsCreatedEmptyAndTheReadEndsAtLine3) {
     ScratchDir dir;
     RunResult r = testing_support::run_vorkane(dir.path());
     EXPECT_EQ(r.exit_status, 2);
-    EXPECT_EQ(first_lines(r.err, 4), "At line 3 of file vorkane (unit = 10, file = 'vorkane.in')\n"
-                                     "Run-time error: End of file\n\nError termination. Backtrace:\n");
+    EXPECT_EQ(first_lines(r.err, 4),
+              "At line 3 of file vorkane (unit = 10, file = 'vorkane.in')\n"
+              "Run-time error: End of file\n\nError termination. Backtrace:\n");
     EXPECT_EQ(dir.read("vorkane.in"), "");
     EXPECT_FALSE(dir.exists("vorkane.out"));
     EXPECT_FALSE(dir.exists("15502650.440"));
@@ -210,8 +216,9 @@ TEST(Run, AFailedReadNeverTouchesTheOutput) {
         if (existed) dir.write("vorkane.out", old_output);
         RunResult r = testing_support::run_vorkane(dir.path());
         EXPECT_EQ(r.exit_status, 2);
-        EXPECT_EQ(first_lines(r.err, 2), "At line 3 of file vorkane (unit = 10, file = 'vorkane.in')\n"
-                                         "Run-time error: Bad real number in item 1 of list input\n");
+        EXPECT_EQ(first_lines(r.err, 2),
+                  "At line 3 of file vorkane (unit = 10, file = 'vorkane.in')\n"
+                  "Run-time error: Bad real number in item 1 of list input\n");
         EXPECT_EQ(dir.exists("vorkane.out"), existed);
         if (existed) {
             EXPECT_EQ(dir.read("vorkane.out"), old_output);
@@ -220,7 +227,8 @@ TEST(Run, AFailedReadNeverTouchesTheOutput) {
 }
 
 TEST(Run, ReadOnlyFilesAsAnOrdinaryUser) {
-    SKIP_FOR_WINDOWS_PROGRAMS("file permissions of an ordinary user (Wine runs as the owner of its prefix)");
+    SKIP_FOR_WINDOWS_PROGRAMS(
+        "file permissions of an ordinary user (Wine runs as the owner of its prefix)");
     ScratchDir dir;
     write_zero_record_file(dir);
     dir.write("vorkane.in", "2451545.0\n");
@@ -249,8 +257,9 @@ TEST(Run, AFullDiskIsAFailureNotASuccess) {
     ASSERT_EQ(::symlink("/dev/full", dir.file("vorkane.out").c_str()), 0);
     RunResult r = testing_support::run_vorkane(dir.path());
     EXPECT_EQ(r.exit_status, 2);
-    EXPECT_EQ(first_lines(r.err, 2), "At line 9 of file vorkane (unit = 20, file = 'vorkane.out')\n"
-                                     "Run-time error: No space left on device\n");
+    EXPECT_EQ(first_lines(r.err, 2),
+              "At line 9 of file vorkane (unit = 20, file = 'vorkane.out')\n"
+              "Run-time error: No space left on device\n");
 }
 
 // Diagnostics that cannot be written (standard error a pipe nobody reads, a
@@ -320,9 +329,12 @@ TEST(Run, AnOutputThatCannotBeOpenedEndsAtLine4) {
     ASSERT_EQ(::mkdir(dir.file("vorkane.out").c_str(), 0755), 0);
     RunResult r = testing_support::run_vorkane(dir.path());
     EXPECT_EQ(r.exit_status, 2);
-    const std::string system_text = testing_support::windows_programs() ? "Permission denied" : "Is a directory";
-    EXPECT_EQ(first_lines(r.err, 2), "At line 4 of file vorkane (unit = 20)\n"
-                                     "Run-time error: Cannot open file 'vorkane.out': " + system_text + "\n");
+    const std::string system_text =
+        testing_support::windows_programs() ? "Permission denied" : "Is a directory";
+    EXPECT_EQ(first_lines(r.err, 2),
+              "At line 4 of file vorkane (unit = 20)\n"
+              "Run-time error: Cannot open file 'vorkane.out': " +
+                  system_text + "\n");
 }
 
 // Output cut short by the file-size limit is a reported failure, not a run
@@ -337,8 +349,9 @@ TEST(Run, OutputBeyondTheFileSizeLimitIsReported) {
     RunResult r = testing_support::run_vorkane(dir.path(), options);
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exit_status, 2);
-    EXPECT_EQ(first_lines(r.err, 2), "At line 9 of file vorkane (unit = 20, file = 'vorkane.out')\n"
-                                     "Run-time error: File too large\n");
+    EXPECT_EQ(first_lines(r.err, 2),
+              "At line 9 of file vorkane (unit = 20, file = 'vorkane.out')\n"
+              "Run-time error: File too large\n");
 }
 
 // With standard output or standard error closed, the diagnostics have nowhere
@@ -392,7 +405,8 @@ TEST(Run, AFileThatAnotherUnitHoldsIsRefusedAtItsConnection) {
         {"15502650.440", "vorkane.in", false, "At line 29 of file vorkane (unit = 30)\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.link) + (c.hard ? " hard" : " symbolic") + " link to " + c.target);
+        SCOPED_TRACE(std::string(c.link) + (c.hard ? " hard" : " symbolic") + " link to " +
+                     c.target);
         ScratchDir dir;
         const bool data_file = std::strcmp(c.target, "15502650.440") == 0;
         if (data_file) write_zero_record_file(dir);
@@ -407,7 +421,8 @@ TEST(Run, AFileThatAnotherUnitHoldsIsRefusedAtItsConnection) {
         EXPECT_EQ(dir.read("vorkane.in"), "2451545.0\n");
         struct stat st;
         if (data_file && ::stat(dir.file("15502650.440").c_str(), &st) == 0) {
-            EXPECT_EQ(st.st_size, int64_t{testing_support::record_count} * testing_support::record_bytes);
+            EXPECT_EQ(st.st_size,
+                      int64_t{testing_support::record_count} * testing_support::record_bytes);
         }
     }
 }
@@ -449,8 +464,9 @@ TEST(Run, AFifoIsReadToItsWritersEndOfFile) {
         const char* err;
     };
     for (const Case c : {Case{"2451545.0", 0, ""}, Case{"2451545.0\n", 0, ""},
-                         Case{"", 2, "At line 3 of file vorkane (unit = 10, file = 'vorkane.in')\n"
-                                     "Run-time error: End of file\n"}}) {
+                         Case{"", 2,
+                              "At line 3 of file vorkane (unit = 10, file = 'vorkane.in')\n"
+                              "Run-time error: End of file\n"}}) {
         SCOPED_TRACE(c.sent);
         ScratchDir dir;
         write_zero_record_file(dir);
@@ -458,7 +474,8 @@ TEST(Run, AFifoIsReadToItsWritersEndOfFile) {
         testing_support::BackgroundProgram program(testing_support::vorkane_binary(), dir.path());
         const int writer = open_fifo_writer(dir.file("vorkane.in"));
         ASSERT_GE(writer, 0);
-        ASSERT_EQ(::write(writer, c.sent, std::strlen(c.sent)), static_cast<ssize_t>(std::strlen(c.sent)));
+        ASSERT_EQ(::write(writer, c.sent, std::strlen(c.sent)),
+                  static_cast<ssize_t>(std::strlen(c.sent)));
         ::close(writer);
         const RunResult r = program.finish(10);
         EXPECT_EQ(r.exit_status, c.status);

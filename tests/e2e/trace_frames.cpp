@@ -1,12 +1,12 @@
 #include "trace_frames.hpp"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "support/frame_line.hpp"
 #include "support/run_program.hpp"
@@ -65,7 +65,8 @@ bool starts_word(char c) { return is_word_character(c) && !(c >= '0' && c <= '9'
 // Read by hand rather than with <regex>, which warns under the sanitizers.
 std::string name_defined_on(const std::string& line) {
     if (line.empty() || !(starts_word(line[0]) || line[0] == '[')) return "";
-    for (const char* word : {"namespace", "struct", "class", "enum", "union", "using", "return", "TEST"}) {
+    for (const char* word :
+         {"namespace", "struct", "class", "enum", "union", "using", "return", "TEST"}) {
         if (line.rfind(word, 0) == 0) return "";
     }
     for (size_t at = 1; at < line.size(); ++at) {
@@ -97,7 +98,8 @@ std::string routine_defined_at(const std::string& path, int line) {
 std::string bare_name(const std::string& frame_name) {
     std::string name = frame_name;
     const std::string anonymous = "(anonymous namespace)";
-    for (size_t at; (at = name.find(anonymous)) != std::string::npos;) name.erase(at, anonymous.size());
+    for (size_t at; (at = name.find(anonymous)) != std::string::npos;)
+        name.erase(at, anonymous.size());
     name = name.substr(0, name.find('('));
     const size_t scope = name.rfind("::");
     return scope == std::string::npos ? name : name.substr(scope + 2);

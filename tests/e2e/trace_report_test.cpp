@@ -3,11 +3,11 @@
 // nothing from the run-time support, the last frame "main"; and the
 // fall-backs of a program file without symbols or line tables, or one that
 // cannot be read.
-#include <fstream>
 #include <gtest/gtest.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <fstream>
+#include <string>
 
 #include "diagnostics/report.hpp"
 #include "support/child_process.hpp"
@@ -19,8 +19,8 @@ namespace {
 
 using testing_support::RunResult;
 using trace_test::Frame;
-using trace_test::Trace;
 using trace_test::read_trace;
+using trace_test::Trace;
 
 const std::string report_heading = "\nError termination. Backtrace:\n";
 const std::string prefix = vkrt::runtime_error_prefix;
@@ -43,7 +43,8 @@ TEST(TraceReport, FailedConnectionShowsMainAtTheOpenStatement) {
     const RunResult result = testing_support::run_vorkane(dir.path());
     EXPECT_EQ(result.exit_status, 2);
     const Trace trace = read_trace(result.err, report_heading);
-    EXPECT_EQ(trace.before.rfind("At line 2 of file vorkane (unit = 10)\n" + prefix, 0), 0u) << result.err;
+    EXPECT_EQ(trace.before.rfind("At line 2 of file vorkane (unit = 10)\n" + prefix, 0), 0u)
+        << result.err;
     ASSERT_EQ(trace.frames.size(), 1u) << result.err;
     EXPECT_EQ(trace.frames[0].number, 0);
     EXPECT_EQ(trace.frames[0].name, "main");
@@ -57,8 +58,8 @@ TEST(TraceReport, FailedReadOfTheDate) {
     const RunResult result = testing_support::run_vorkane(dir.path());
     EXPECT_EQ(result.exit_status, 2);
     const Trace trace = read_trace(result.err, report_heading);
-    EXPECT_EQ(trace.before, "At line 3 of file vorkane (unit = 10, file = 'vorkane.in')\n" + prefix +
-                                "End of file\n" + report_heading);
+    EXPECT_EQ(trace.before, "At line 3 of file vorkane (unit = 10, file = 'vorkane.in')\n" +
+                                prefix + "End of file\n" + report_heading);
     ASSERT_EQ(trace.frames.size(), 1u) << result.err;
     EXPECT_EQ(trace.frames[0].name, "main");
     EXPECT_EQ(trace.frames[0].location, main_at("read_real_list("));
@@ -71,8 +72,8 @@ TEST(TraceReport, FailedRecordReadShowsTheStateRoutine) {
     const RunResult result = testing_support::run_vorkane(dir.path());
     EXPECT_EQ(result.exit_status, 2);
     const Trace trace = read_trace(result.err, report_heading);
-    EXPECT_EQ(trace.before, "At line 35 of file vorkane (unit = 30, file = '15502650.440')\n" + prefix +
-                                "Non-existing record number\n" + report_heading);
+    EXPECT_EQ(trace.before, "At line 35 of file vorkane (unit = 30, file = '15502650.440')\n" +
+                                prefix + "Non-existing record number\n" + report_heading);
     ASSERT_GE(trace.frames.size(), 2u) << result.err;
     bool state_routine_seen = false;
     for (size_t i = 0; i < trace.frames.size(); ++i) {
@@ -84,7 +85,8 @@ TEST(TraceReport, FailedRecordReadShowsTheStateRoutine) {
             << frame.name << " at " << frame.location;
         if (frame.name == "vorkane") {
             state_routine_seen = true;
-            EXPECT_EQ(frame.location.rfind(trace_test::repository_root() + "/src/ephemeris/", 0), 0u);
+            EXPECT_EQ(frame.location.rfind(trace_test::repository_root() + "/src/ephemeris/", 0),
+                      0u);
         }
     }
     EXPECT_TRUE(state_routine_seen) << result.err;
@@ -104,11 +106,14 @@ TEST(TraceReport, EveryFrameNamesTheRoutineItsLineLiesIn) {
         void (*prepare)(const testing_support::ScratchDir&);
     };
     const Case cases[] = {
-        {"record read fails", [](const testing_support::ScratchDir& d) { d.write("vorkane.in", "2451545.0\n"); }},
+        {"record read fails",
+         [](const testing_support::ScratchDir& d) { d.write("vorkane.in", "2451545.0\n"); }},
         {"empty input", [](const testing_support::ScratchDir& d) { d.write("vorkane.in", ""); }},
         {"input is a directory", make_input_a_directory},
         {"output is a directory",
-         [](const testing_support::ScratchDir& d) { ASSERT_EQ(::mkdir(d.file("vorkane.out").c_str(), 0755), 0); }},
+         [](const testing_support::ScratchDir& d) {
+             ASSERT_EQ(::mkdir(d.file("vorkane.out").c_str(), 0755), 0);
+         }},
     };
     for (const Case& c : cases) {
         testing_support::ScratchDir dir;
@@ -123,14 +128,16 @@ TEST(TraceReport, EveryFrameNamesTheRoutineItsLineLiesIn) {
             const std::string file = frame.location.substr(0, colon);
             const int line = std::stoi(frame.location.substr(colon + 1));
             EXPECT_EQ(trace_test::routine_defined_at(file, line), trace_test::bare_name(frame.name))
-                << c.what << ": frame " << i << "\n" << result.err;
+                << c.what << ": frame " << i << "\n"
+                << result.err;
             if (i > 0 && trace.frames[i - 1].address == frame.address) {
                 const std::string callee = trace_test::bare_name(trace.frames[i - 1].name) + "(";
                 std::ifstream in(file);
                 std::string text;
                 for (int n = 0; n < line && std::getline(in, text); ++n) {
                 }
-                EXPECT_NE(text.find(callee), std::string::npos) << c.what << ": frame " << i << "\n" << result.err;
+                EXPECT_NE(text.find(callee), std::string::npos) << c.what << ": frame " << i << "\n"
+                                                                << result.err;
             }
         }
     }
@@ -140,7 +147,9 @@ TEST(TraceReport, EveryFrameNamesTheRoutineItsLineLiesIn) {
 // symbols or line tables, or that the process cannot read. Addresses do not
 // change with stripping, so main's frame address is known from a full run.
 TEST(TraceReport, FallsBackToAddressesWithoutDebugInformation) {
-    SKIP_FOR_WINDOWS_PROGRAMS("file permissions of an ordinary user; stripped Windows programs are tested in WindowsProgram");
+    SKIP_FOR_WINDOWS_PROGRAMS(
+        "file permissions of an ordinary user; stripped Windows programs are tested in "
+        "WindowsProgram");
     testing_support::ScratchDir dir;
     make_input_a_directory(dir);
     const Trace full = read_trace(testing_support::run_vorkane(dir.path()).err, report_heading);

@@ -2,12 +2,12 @@
 // waiting for a writer of a FIFO as vorkane.in: the exact report, the address-only trace
 // and the process ended by that signal; a second signal during the report;
 // signals the program leaves alone.
-#include <csignal>
 #include <gtest/gtest.h>
-#include <memory>
-#include <string>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <csignal>
+#include <memory>
+#include <string>
 
 #include "support/background_program.hpp"
 #include "support/run_program.hpp"
@@ -47,8 +47,8 @@ struct BlockedRun {
 std::string main_address_at_input_read() {
     testing_support::ScratchDir dir;
     dir.write("vorkane.in", "");
-    const auto trace = trace_test::read_trace(testing_support::run_vorkane(dir.path()).err,
-                                              "Backtrace:\n");
+    const auto trace =
+        trace_test::read_trace(testing_support::run_vorkane(dir.path()).err, "Backtrace:\n");
     return trace.frames.size() == 1 ? trace.frames[0].address : "";
 }
 
@@ -61,12 +61,16 @@ TEST(TraceSignal, ReportsTheSignalWithAnAddressOnlyTraceAndEndsByIt) {
         const char* line;
     };
     const Case cases[] = {
-        {SIGSEGV, "Program received signal SIGSEGV: Segmentation fault - invalid memory reference."},
+        {SIGSEGV,
+         "Program received signal SIGSEGV: Segmentation fault - invalid memory reference."},
         {SIGQUIT, "Program received signal SIGQUIT: Terminal quit signal."},
-        {SIGFPE, "Program received signal SIGFPE: Floating-point exception - erroneous arithmetic operation."},
+        {SIGFPE,
+         "Program received signal SIGFPE: Floating-point exception - erroneous arithmetic "
+         "operation."},
         {SIGILL, "Program received signal SIGILL: Illegal instruction."},
         {SIGABRT, "Program received signal SIGABRT: Process abort signal."},
-        {SIGBUS, "Program received signal SIGBUS: Access to an undefined portion of a memory object."},
+        {SIGBUS,
+         "Program received signal SIGBUS: Access to an undefined portion of a memory object."},
         {SIGSYS, "Program received signal SIGSYS: Bad system call."},
         {SIGTRAP, "Program received signal SIGTRAP: Trace/breakpoint trap."},
     };
@@ -104,7 +108,8 @@ TEST(TraceSignal, ASecondSignalDuringTheReportEndsTheProcessAtOnce) {
     const RunResult result = program->finish();
     EXPECT_EQ(result.signal, SIGQUIT);
     // Whatever of the first report got out, none of a second one did.
-    const std::string first = "\nProgram received signal SIGSEGV: Segmentation fault - invalid memory reference.\n";
+    const std::string first =
+        "\nProgram received signal SIGSEGV: Segmentation fault - invalid memory reference.\n";
     EXPECT_EQ(first.rfind(result.err, 0), 0u) << result.err;
 }
 

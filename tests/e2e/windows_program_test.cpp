@@ -2,13 +2,13 @@
 // handler as signals through the C run-time, the platform's status 3 after
 // the re-raise, the trace fall-backs of a stripped PE program file, and
 // files read in binary mode (checked for the Linux program too).
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <sstream>
-#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <filesystem>
+#include <sstream>
+#include <string>
 
 #include "support/frame_line.hpp"
 #include "support/run_program.hpp"
@@ -27,7 +27,8 @@ bool address_only_frames(const std::string& text, int least) {
     int count = 0;
     testing_support::FrameLine frame;
     while (std::getline(lines, line)) {
-        if (!testing_support::parse_frame_line(line, frame) || frame.number != count || !frame.name.empty())
+        if (!testing_support::parse_frame_line(line, frame) || frame.number != count ||
+            !frame.name.empty())
             return false;
         ++count;
     }
@@ -44,9 +45,12 @@ TEST(WindowsProgram, ProcessorFaultsArriveAsTheirSignalsAndEndWithStatus3) {
         const char* line;
     };
     const Case cases[] = {
-        {"access", "Program received signal SIGSEGV: Segmentation fault - invalid memory reference."},
+        {"access",
+         "Program received signal SIGSEGV: Segmentation fault - invalid memory reference."},
         {"illegal", "Program received signal SIGILL: Illegal instruction."},
-        {"divide", "Program received signal SIGFPE: Floating-point exception - erroneous arithmetic operation."},
+        {"divide",
+         "Program received signal SIGFPE: Floating-point exception - erroneous arithmetic "
+         "operation."},
     };
     testing_support::ScratchDir dir;
     for (const Case& c : cases) {
@@ -68,8 +72,8 @@ std::string stripped_copy(const std::string& directory, const std::string& optio
     std::filesystem::copy_file(testing_support::vorkane_binary(), copy);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::execlp("x86_64-w64-mingw32-strip", "x86_64-w64-mingw32-strip", option.c_str(), copy.c_str(),
-                 static_cast<char*>(nullptr));
+        ::execlp("x86_64-w64-mingw32-strip", "x86_64-w64-mingw32-strip", option.c_str(),
+                 copy.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     int status = 0;
@@ -86,7 +90,8 @@ TEST(WindowsProgram, StrippedProgramFileFallsBackAsOnLinux) {
     const std::string heading = "\nError termination. Backtrace:\n";
     for (const bool keep_symbols : {true, false}) {
         testing_support::ScratchDir bin;
-        const std::string copy = stripped_copy(bin.path(), keep_symbols ? "--strip-debug" : "--strip-all");
+        const std::string copy =
+            stripped_copy(bin.path(), keep_symbols ? "--strip-debug" : "--strip-all");
         if (copy.empty()) GTEST_SKIP() << "x86_64-w64-mingw32-strip is not available";
         const RunResult r = testing_support::run_program(copy, dir.path());
         EXPECT_EQ(r.exit_status, 2);

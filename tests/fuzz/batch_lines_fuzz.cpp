@@ -55,12 +55,12 @@ bool scan_whole(const std::string& line, long double& date, std::string& message
     const size_t first = line.find_first_not_of(" \t");
     if (first != std::string::npos) {
         size_t end = first;
-        while (end < line.size() && end - first < 30 && std::strchr("0123456789-T:.", line[end]) != nullptr &&
-               line[end] != '\0')
+        while (end < line.size() && end - first < 30 &&
+               std::strchr("0123456789-T:.", line[end]) != nullptr && line[end] != '\0')
             ++end;
         const std::string item = line.substr(first, end - first);
-        const bool ends =
-            end == line.size() || (line[end] != '\0' && std::strchr(" \t\r\n,", line[end]) != nullptr);
+        const bool ends = end == line.size() ||
+                          (line[end] != '\0' && std::strchr(" \t\r\n,", line[end]) != nullptr);
         if (ends && batch::looks_like_calendar_date(item)) {
             if (batch::calendar_date_to_jd(item, date)) return true;
             message = "bad calendar date '" + item + "' (" + batch::calendar_date_form + ")";
@@ -76,7 +76,9 @@ bool scan_whole(const std::string& line, long double& date, std::string& message
     return false;
 }
 
-bool blank(const std::string& line) { return line.find_first_not_of(" \t\r\n") == std::string::npos; }
+bool blank(const std::string& line) {
+    return line.find_first_not_of(" \t\r\n") == std::string::npos;
+}
 
 }  // namespace
 

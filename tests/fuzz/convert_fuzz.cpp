@@ -8,22 +8,22 @@
 // succeeds leaves a complete data file with the earlier file's mode. Either
 // way the directory then holds only the inputs and the output: no temporary
 // survives.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <set>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
+#include "scratch_dir.hpp"
 #include "vorkane-data/convert.hpp"
 #include "vorkane-data/data_error.hpp"
 #include "vorkane-data/data_layout.hpp"
-#include "scratch_dir.hpp"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // libFuzzer target for the DAF reader and the conversion of SPK kernels:
 // the bytes are written as a kernel and read as convert and check read it.
 // A refusal must be a DataError; every record handed over lies on the grid.
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 #include "scratch_dir.hpp"
 #include "vorkane-data/data_error.hpp"
@@ -34,9 +34,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     write_kernel(data, size);
     try {
-        vkdata::read_spk_kernel(kernel, [](const double* values, int count, const vkdata::RecordOrigin&) {
-            if (count != vkdata::body_values || vkdata::grid_record_number(values[0], values[1]) == 0) std::abort();
-        });
+        vkdata::read_spk_kernel(kernel,
+                                [](const double* values, int count, const vkdata::RecordOrigin&) {
+                                    if (count != vkdata::body_values ||
+                                        vkdata::grid_record_number(values[0], values[1]) == 0)
+                                        std::abort();
+                                });
     } catch (const vkdata::DataError&) {
     }
     std::FILE* sink = std::fopen("/dev/null", "w");

@@ -18,7 +18,8 @@ namespace {
 // The text of an accepted field, placed back in its 25 characters.
 std::string placed(const vkdata::OutputField& field, std::string_view original) {
     const size_t trailing = original.size() - original.find_last_not_of(' ') - 1;
-    return std::string(25 - trailing - field.text.size(), ' ') + field.text + std::string(trailing, ' ');
+    return std::string(25 - trailing - field.text.size(), ' ') + field.text +
+           std::string(trailing, ' ');
 }
 
 }  // namespace
@@ -31,8 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (vkdata::parse_output_field(bytes.substr(0, 25), field)) {
             vkdata::OutputField again;
             const std::string text = placed(field, bytes.substr(0, 25));
-            if (text != bytes.substr(0, 25) || !vkdata::parse_output_field(text, again)) std::abort();
-            if (!(again.value == field.value || (std::isnan(again.value) && std::isnan(field.value)))) std::abort();
+            if (text != bytes.substr(0, 25) || !vkdata::parse_output_field(text, again))
+                std::abort();
+            if (!(again.value == field.value ||
+                  (std::isnan(again.value) && std::isnan(field.value))))
+                std::abort();
         }
     }
     try {

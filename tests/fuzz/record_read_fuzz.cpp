@@ -12,13 +12,13 @@
 // For each date the routine runs with velocities, then again without (from
 // the record now held), and the positions of both runs must agree bit for
 // bit while the velocities of the second are all zero.
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 #include "ephemeris/constants.hpp"
 #include "ephemeris/record_cache.hpp"

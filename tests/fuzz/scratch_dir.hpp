@@ -4,10 +4,10 @@
 // the target was started unless -artifact_prefix says otherwise.
 #pragma once
 
+#include <unistd.h>
 #include <climits>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fuzz_support {

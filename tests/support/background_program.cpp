@@ -1,16 +1,16 @@
 #include "support/background_program.hpp"
 
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
-#include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <stdexcept>
 
 #include "support/child_process.hpp"
 #include "support/default_signals.hpp"
@@ -27,7 +27,8 @@ size_t fill_pipe(int write_fd) {
     ::fcntl(write_fd, F_SETFL, flags | O_NONBLOCK);
     const char block[512] = {};
     size_t filled = 0;
-    for (ssize_t n; (n = ::write(write_fd, block, sizeof block)) > 0;) filled += static_cast<size_t>(n);
+    for (ssize_t n; (n = ::write(write_fd, block, sizeof block)) > 0;)
+        filled += static_cast<size_t>(n);
     ::fcntl(write_fd, F_SETFL, flags);
     return filled;
 }
@@ -84,7 +85,8 @@ bool BackgroundProgram::wait_in_syscall(long number, long first_argument, int li
             const int got = std::fscanf(f, "%ld %lx", &call, &argument);
             std::fclose(f);
             if (got >= 1 && call == number &&
-                (first_argument < 0 || (got == 2 && argument == static_cast<unsigned long>(first_argument)))) {
+                (first_argument < 0 ||
+                 (got == 2 && argument == static_cast<unsigned long>(first_argument)))) {
                 return true;
             }
         }

@@ -3,8 +3,8 @@
 // collect its standard error and how it ended. Core dumps are turned off.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 #include "support/run_program.hpp"
@@ -12,8 +12,8 @@
 namespace testing_support {
 
 struct BackgroundOptions {
-    bool unprivileged = false;      // as an ordinary user when the tests run as root
-    bool stderr_pipe_full = false;  // start with the stderr pipe already full
+    bool unprivileged = false;           // as an ordinary user when the tests run as root
+    bool stderr_pipe_full = false;       // start with the stderr pipe already full
     std::vector<std::string> arguments;  // after argv[0]
     std::vector<int> ignored_signals;    // ignored from the start
 };

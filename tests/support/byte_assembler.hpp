@@ -12,10 +12,15 @@ using Bytes = std::vector<uint8_t>;
 
 struct Assembler {
     Bytes bytes;
-    Assembler& u8(unsigned v) { bytes.push_back(static_cast<uint8_t>(v)); return *this; }
+    Assembler& u8(unsigned v) {
+        bytes.push_back(static_cast<uint8_t>(v));
+        return *this;
+    }
     Assembler& u16(unsigned v) { return u8(v & 0xff).u8(v >> 8); }
     Assembler& u32(uint32_t v) { return u16(v & 0xffff).u16(v >> 16); }
-    Assembler& u64(uint64_t v) { return u32(static_cast<uint32_t>(v)).u32(static_cast<uint32_t>(v >> 32)); }
+    Assembler& u64(uint64_t v) {
+        return u32(static_cast<uint32_t>(v)).u32(static_cast<uint32_t>(v >> 32));
+    }
     Assembler& uleb(uint64_t v) {
         do {
             u8((v & 0x7f) | (v >= 0x80 ? 0x80 : 0));

@@ -1,9 +1,9 @@
 #include "support/child_process.hpp"
 
-#include <cstdlib>
 #include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
+#include <cstdlib>
 
 #include "support/forked_child.hpp"
 
@@ -25,7 +25,8 @@ RunResult run_in_child(const std::function<void()>& body, const ChildOptions& op
             if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) ::_exit(126);
             if (options.unprivileged && ::geteuid() == 0) {
                 const int uid = unprivileged_uid();
-                if (::setgroups(0, nullptr) != 0 || ::setgid(static_cast<gid_t>(uid)) != 0 || ::setuid(static_cast<uid_t>(uid)) != 0) {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(static_cast<gid_t>(uid)) != 0 ||
+                    ::setuid(static_cast<uid_t>(uid)) != 0) {
                     ::_exit(126);
                 }
             }

@@ -1,7 +1,7 @@
 #include "support/ephemeris_run.hpp"
 
-#include <cstring>
 #include <unistd.h>
+#include <cstring>
 
 #include "diagnostics/options.hpp"
 #include "driver/fpu.hpp"
@@ -34,16 +34,18 @@ StateRun run_states(const std::string& directory, const std::vector<long double>
     ChildOptions options;
     options.directory = directory;
     StateRun run;
-    run.result = run_in_child([&] {
-        ephemeris_test_settings();
-        for (size_t i = 0; i < dates.size(); ++i) {
-            if (i == 1 && between != nullptr) between();
-            long double state[66];
-            for (long double& slot : state) slot = prefill;
-            vorkane(dates[i], velocity_flag, state);
-            write_all(state, sizeof state);
-        }
-    }, options);
+    run.result = run_in_child(
+        [&] {
+            ephemeris_test_settings();
+            for (size_t i = 0; i < dates.size(); ++i) {
+                if (i == 1 && between != nullptr) between();
+                long double state[66];
+                for (long double& slot : state) slot = prefill;
+                vorkane(dates[i], velocity_flag, state);
+                write_all(state, sizeof state);
+            }
+        },
+        options);
     const std::string& out = run.result.out;
     for (size_t at = 0; at + sizeof(State) <= out.size(); at += sizeof(State)) {
         State state;

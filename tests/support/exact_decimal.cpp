@@ -42,7 +42,8 @@ DecimalExpansion exact_decimal(long double magnitude) {
     const uint64_t significand = static_cast<uint64_t>(std::ldexp(fraction, 64));
     exponent -= 64;
     std::vector<uint64_t> limbs;
-    for (uint64_t rest = significand; rest != 0; rest /= limb_base) limbs.push_back(rest % limb_base);
+    for (uint64_t rest = significand; rest != 0; rest /= limb_base)
+        limbs.push_back(rest % limb_base);
     int shift = 0;
     if (exponent >= 0) {
         for (int e = exponent; e > 0; e -= 29) scale(limbs, uint64_t{1} << (e < 29 ? e : 29));
@@ -56,7 +57,8 @@ DecimalExpansion exact_decimal(long double magnitude) {
     }
     DecimalExpansion expansion{decimal_text(limbs), 0};
     expansion.point = static_cast<int>(expansion.digits.size()) + shift;
-    while (expansion.digits.size() > 1 && expansion.digits.back() == '0') expansion.digits.pop_back();
+    while (expansion.digits.size() > 1 && expansion.digits.back() == '0')
+        expansion.digits.pop_back();
     return expansion;
 }
 

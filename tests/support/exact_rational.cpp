@@ -129,7 +129,8 @@ std::string check_nearest(const std::string& digits, int exp10, long double resu
     const int biased = r.exp2 + 16383 + 63;
     if (biased == 0x7fff) {  // infinity: at or above the threshold
         const u128 threshold = (u128{1} << 65) - 1;
-        return compare_decimal_dyadic(digits, exp10, threshold, 16319) >= 0 ? "" : "infinity too early";
+        return compare_decimal_dyadic(digits, exp10, threshold, 16319) >= 0 ? ""
+                                                                            : "infinity too early";
     }
     if (r.m == 0) {
         return compare_decimal_dyadic(digits, exp10, 1, -16446) <= 0 ? "" : "zero too late";
@@ -138,8 +139,9 @@ std::string check_nearest(const std::string& digits, int exp10, long double resu
     const int above = compare_decimal_dyadic(digits, exp10, 2 * r.m + 1, r.exp2 - 1);
     if (above > 0 || (above == 0 && !even)) return "result below the nearest";
     const bool power_step = r.m == (u128{1} << 63) && r.exp2 > 1 - 16383 - 63;
-    const int below = power_step ? compare_decimal_dyadic(digits, exp10, (u128{1} << 65) - 1, r.exp2 - 2)
-                                 : compare_decimal_dyadic(digits, exp10, 2 * r.m - 1, r.exp2 - 1);
+    const int below = power_step
+                          ? compare_decimal_dyadic(digits, exp10, (u128{1} << 65) - 1, r.exp2 - 2)
+                          : compare_decimal_dyadic(digits, exp10, 2 * r.m - 1, r.exp2 - 1);
     if (below < 0 || (below == 0 && !even)) return "result above the nearest";
     return "";
 }

@@ -40,20 +40,25 @@ X80 random_extended(Random& random) {
     case 2: return make(negative, 0x7ffe - random.below(80), integer_bit | fraction(random));
     case 3: return make(negative, 1 + random.below(80), integer_bit | fraction(random));
     case 4: return make(negative, 0, (random.next() | 1) >> random.below(64));  // denormal
-    case 5: return make(negative, 0, integer_bit | fraction(random));          // pseudo-denormal
+    case 5: return make(negative, 0, integer_bit | fraction(random));           // pseudo-denormal
     case 6: return make(negative, 1 + random.below(0x7ffe), fraction(random) >> random.below(4));
-    case 7: return make(negative, 0x7fff, 0);  // pseudo-infinity
+    case 7: return make(negative, 0x7fff, 0);                                   // pseudo-infinity
     case 8: return make(negative, 0x7fff, (random.next() & ~integer_bit) | 1);  // pseudo-NaN
     case 9: return make(negative, 0x7fff, integer_bit);
-    case 10: return make(negative, 0x7fff, integer_bit | quiet_bit | (random.next() >> 2 >> random.below(62)));
-    case 11: return make(negative, 0x7fff, integer_bit | (((random.next() >> 2) | 1) >> random.below(62)));
+    case 10:
+        return make(negative, 0x7fff,
+                    integer_bit | quiet_bit | (random.next() >> 2 >> random.below(62)));
+    case 11:
+        return make(negative, 0x7fff,
+                    integer_bit | (((random.next() >> 2) | 1) >> random.below(62)));
     case 12: return make(true, 0x7fff, integer_bit | quiet_bit);
     case 13: {  // small integers and simple fractions
         const int whole = static_cast<int>(random.below(64));
         return make(negative, bias + random.below(8) - 2, integer_bit | (uint64_t(whole) << 57));
     }
     case 14: return make(negative, bias - 2 + random.below(70), integer_bit | fraction(random));
-    default: return make(negative, bias - 40 + random.below(80), integer_bit | (random.next() >> 1));
+    default:
+        return make(negative, bias - 40 + random.below(80), integer_bit | (random.next() >> 1));
     }
 }
 
@@ -68,15 +73,18 @@ X80 random_partner(Random& random, const X80& first, Pairing pairing) {
     int partner = e + near;
     if (pairing == Pairing::product || (pairing == Pairing::any && choice == 6)) {
         // The product's exponent near the ends of the range.
-        const int target = random.below(2) ? 1 - static_cast<int>(random.below(70)) : 0x7ffe + 1 - static_cast<int>(random.below(3));
+        const int target = random.below(2) ? 1 - static_cast<int>(random.below(70))
+                                           : 0x7ffe + 1 - static_cast<int>(random.below(3));
         partner = target - (e - bias);
     } else if (pairing == Pairing::quotient || (pairing == Pairing::any && choice == 7)) {
-        const int target = random.below(2) ? 1 - static_cast<int>(random.below(70)) : 0x7ffe - static_cast<int>(random.below(3));
+        const int target = random.below(2) ? 1 - static_cast<int>(random.below(70))
+                                           : 0x7ffe - static_cast<int>(random.below(3));
         partner = (e - bias) - (target - bias) + bias;
     }
     if (choice == 5) {
         // The same significand with its lowest bits changed: cancellations.
-        return make(negative, clamp_biased(partner), first.significand ^ (random.next() >> random.below(64)));
+        return make(negative, clamp_biased(partner),
+                    first.significand ^ (random.next() >> random.below(64)));
     }
     if (partner < 1) return make(negative, 0, (integer_bit | fraction(random)) >> random.below(64));
     return make(negative, clamp_biased(partner), integer_bit | fraction(random));
@@ -87,17 +95,21 @@ double random_binary64(Random& random, const X80& first) {
     uint64_t bits;
     switch (random.below(10)) {
     case 0: bits = 0; break;
-    case 1: bits = random.next() >> 12 >> random.below(52); break;                // denormal
-    case 2: bits = 0x7ffULL << 52; break;                                          // infinity
+    case 1: bits = random.next() >> 12 >> random.below(52); break;                  // denormal
+    case 2: bits = 0x7ffULL << 52; break;                                           // infinity
     case 3: bits = (0x7ffULL << 52) | (1ULL << 51) | (random.next() >> 13); break;  // quiet NaN
     case 4: bits = (0x7ffULL << 52) | (((random.next() >> 13) | 1) >> random.below(51)); break;
     case 5: bits = ((1ULL + random.below(0x7fe)) << 52) | (random.next() >> 12); break;
-    case 6: bits = ((1ULL + random.below(60)) << 52) | (random.next() >> 12 >> random.below(53)); break;
+    case 6:
+        bits = ((1ULL + random.below(60)) << 52) | (random.next() >> 12 >> random.below(53));
+        break;
     default: {
         // Near the first operand's magnitude, where sums round and cancel.
-        const int e = (first.sign_exponent & 0x7fff) - bias + static_cast<int>(random.below(141)) - 70;
+        const int e =
+            (first.sign_exponent & 0x7fff) - bias + static_cast<int>(random.below(141)) - 70;
         const int biased = e + 1023 < 1 ? 1 : e + 1023 > 0x7fe ? 0x7fe : e + 1023;
-        bits = (uint64_t(biased) << 52) | ((first.significand << 1) >> 12 ^ (random.next() >> 12 >> random.below(53)));
+        bits = (uint64_t(biased) << 52) |
+               ((first.significand << 1) >> 12 ^ (random.next() >> 12 >> random.below(53)));
         break;
     }
     }
@@ -113,7 +125,8 @@ X80 random_for_truncation(Random& random) {
     // 2^-3 to 2^33, often at 2^31 exactly or with few fraction bits.
     const int e = bias - 3 + static_cast<int>(random.below(37));
     uint64_t s = integer_bit | fraction(random);
-    if (random.below(4) == 0) s = integer_bit | (random.below(2) ? 0 : (random.next() & 0xffffffff));
+    if (random.below(4) == 0)
+        s = integer_bit | (random.below(2) ? 0 : (random.next() & 0xffffffff));
     return make(negative, e, s);
 }
 

@@ -1,15 +1,15 @@
 #include "support/forked_child.hpp"
 
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <stdexcept>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <stdexcept>
 
 namespace testing_support {
 
@@ -62,7 +62,8 @@ RunResult run_forked(const std::function<void(int out_fd, int err_fd)>& child_si
     if (!collect_until(out_pipe[0], err_pipe[0], ::time(nullptr) + limit_seconds, result)) {
         ::kill(pid, SIGKILL);
         ADD_FAILURE() << what << ": still running after " << limit_seconds
-                      << " s, killed; its standard error so far:\n" << result.err;
+                      << " s, killed; its standard error so far:\n"
+                      << result.err;
     }
     ::close(out_pipe[0]);
     ::close(err_pipe[0]);

@@ -22,7 +22,8 @@ inline bool parse_frame_line(const std::string& line, FrameLine& frame) {
     frame.number = std::stoi(line.substr(1, at - 1));
     const size_t digits = at + 4;
     at = digits;
-    while (at < line.size() && ((line[at] >= '0' && line[at] <= '9') || (line[at] >= 'a' && line[at] <= 'f'))) {
+    while (at < line.size() &&
+           ((line[at] >= '0' && line[at] <= '9') || (line[at] >= 'a' && line[at] <= 'f'))) {
         ++at;
     }
     if (at == digits) return false;

@@ -58,8 +58,7 @@ int32_t sub_interval(const long double& date, const SeriesLayout& body) {
     return m > last ? last : m;
 }
 
-void sum_series(const long double* t, int32_t first, int32_t base, int32_t degree,
-                long double* r) {
+void sum_series(const long double* t, int32_t first, int32_t base, int32_t degree, long double* r) {
     const int32_t nc = degree + 1;
     const double* x = &buf[base];
     const double* y = x + nc;
@@ -124,7 +123,8 @@ void widen_all(const double* values) {
 }
 
 void hold_record_for(const char* data_file, const long double& date) {
-    if (date > tmax || date < tmin) vkrt::stop_with_text(out_of_range, sizeof out_of_range - 1, false);
+    if (date > tmax || date < tmin)
+        vkrt::stop_with_text(out_of_range, sizeof out_of_range - 1, false);
     if (iop == 0) {
         vkrt::open_unit({"vorkane", 29, 31}, data_file, vkrt::Access::direct, record_bytes);
         iop = 1;
@@ -134,7 +134,8 @@ void hold_record_for(const char* data_file, const long double& date) {
     nrc = nr;
     vkrt::read_record({"vorkane", 35, 31}, nr, &buf[1]);
     widen_all(&buf[1]);
-    if (date < buf[1] || date > buf[2]) vkrt::stop_with_text(bad_record, sizeof bad_record - 1, false);
+    if (date < buf[1] || date > buf[2])
+        vkrt::stop_with_text(bad_record, sizeof bad_record - 1, false);
 }
 
 __attribute__((noinline)) void steps(const long double& date, long double (&state)[66]) {

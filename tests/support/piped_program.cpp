@@ -1,19 +1,20 @@
 #include "support/piped_program.hpp"
 
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
 
 #include "support/default_signals.hpp"
 
 namespace testing_support {
 
 PipedProgram::PipedProgram(const std::string& program, const std::string& directory,
-                           const std::vector<std::string>& arguments, const std::string& stderr_file) {
+                           const std::vector<std::string>& arguments,
+                           const std::string& stderr_file) {
     int to_child[2], from_child[2];
     if (::pipe2(to_child, O_CLOEXEC) != 0 || ::pipe2(from_child, O_CLOEXEC) != 0) return;
     pid_ = ::fork();

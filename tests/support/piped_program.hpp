@@ -3,8 +3,8 @@
 // standard error goes to a file (or is closed). How it ended comes with its peak memory.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 namespace testing_support {
@@ -18,7 +18,8 @@ struct PipedResult {
 class PipedProgram {
 public:
     PipedProgram(const std::string& program, const std::string& directory,
-                 const std::vector<std::string>& arguments, const std::string& stderr_file);  // "": closed
+                 const std::vector<std::string>& arguments,
+                 const std::string& stderr_file);  // "": closed
     ~PipedProgram();
     PipedProgram(const PipedProgram&) = delete;
     PipedProgram& operator=(const PipedProgram&) = delete;

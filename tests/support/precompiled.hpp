@@ -3,13 +3,13 @@
 // extended reals.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "support/extended_print.hpp"

@@ -1,8 +1,8 @@
 #include "support/record_file.hpp"
 
 #include <fcntl.h>
-#include <stdexcept>
 #include <unistd.h>
+#include <stdexcept>
 
 namespace testing_support {
 
@@ -25,7 +25,8 @@ void RecordFile::put(int n, const Record& record) {
     int fd = ::open(path_.c_str(), O_WRONLY);
     if (fd < 0) throw std::runtime_error("cannot open " + path_);
     // The machine is little-endian, as the file is.
-    ssize_t done = ::pwrite(fd, record.data(), record_bytes, static_cast<off_t>(n - 1) * record_bytes);
+    ssize_t done =
+        ::pwrite(fd, record.data(), record_bytes, static_cast<off_t>(n - 1) * record_bytes);
     ::close(fd);
     if (done != record_bytes) throw std::runtime_error("cannot write record");
 }

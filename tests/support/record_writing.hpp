@@ -19,7 +19,9 @@ inline void append_to_string(void* context, const char* bytes, size_t n) {
 }
 
 // A sink whose bytes go to the end of *out.
-inline vkrt::ByteSink string_sink(std::string* out) { return vkrt::ByteSink{append_to_string, out}; }
+inline vkrt::ByteSink string_sink(std::string* out) {
+    return vkrt::ByteSink{append_to_string, out};
+}
 
 // glibc's strtold rounds correctly.
 inline long double nearest(const char* decimal) { return std::strtold(decimal, nullptr); }

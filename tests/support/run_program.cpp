@@ -3,17 +3,17 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "support/child_process.hpp"
-#include "support/default_signals.hpp"
-#include "support/forked_child.hpp"
-#include "support/scratch_dir.hpp"
-#include "support/windows_programs.hpp"
-#include <csignal>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
+#include "support/child_process.hpp"
+#include "support/default_signals.hpp"
+#include "support/forked_child.hpp"
+#include "support/scratch_dir.hpp"
+#include "support/windows_programs.hpp"
 
 namespace testing_support {
 
@@ -78,8 +78,9 @@ void set_signals_and_limits(const RunOptions& options) {
 
 RunResult run_program(const std::string& program, const std::string& directory,
                       const RunOptions& options) {
-    return run_forked([&](int out_fd, int err_fd) { exec_child(program, directory, options, out_fd, err_fd); },
-                      options.timeout_seconds, program);
+    return run_forked(
+        [&](int out_fd, int err_fd) { exec_child(program, directory, options, out_fd, err_fd); },
+        options.timeout_seconds, program);
 }
 
 std::string vorkane_binary() {

@@ -67,13 +67,12 @@ inline constexpr char excerpts_absent[] =
 
 // Ends the test unless PRESENT: skipped with the reason, or failed where the
 // excerpts are required.
-#define SKIP_WITHOUT_EXCERPTS(present)                                                   \
-    do {                                                                                 \
-        if (present) break;                                                              \
-        if (testing_support::excerpts_required()) GTEST_FAIL() << testing_support::excerpts_absent; \
-        GTEST_SKIP() << testing_support::excerpts_absent;                                \
+#define SKIP_WITHOUT_EXCERPTS(present)                        \
+    do {                                                      \
+        if (present) break;                                   \
+        if (testing_support::excerpts_required())             \
+            GTEST_FAIL() << testing_support::excerpts_absent; \
+        GTEST_SKIP() << testing_support::excerpts_absent;     \
     } while (false)
 
-namespace testing_support {
-
-}  // namespace testing_support
+namespace testing_support {}  // namespace testing_support

@@ -1,11 +1,11 @@
 #include "support/scratch_dir.hpp"
 
+#include <sys/stat.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <sys/stat.h>
 
 namespace testing_support {
 

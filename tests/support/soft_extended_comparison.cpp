@@ -68,10 +68,22 @@ void binary(OperationTally& t, Soft soft, Hard hard, const A& a, const B& b) {
 }  // namespace
 
 std::vector<OperationTally> compare_with_x87(uint64_t pairs, uint64_t seed) {
-    static const char* const names[] = {
-        "add",     "sub",     "mul",      "div",     "add m64",       "sub m64",
-        "subr m64", "mul m64", "div m64",  "divr m64", "load m64",     "from int32",
-        "truncate int32", "compare quiet", "compare signalling", "compare signalling m64"};
+    static const char* const names[] = {"add",
+                                        "sub",
+                                        "mul",
+                                        "div",
+                                        "add m64",
+                                        "sub m64",
+                                        "subr m64",
+                                        "mul m64",
+                                        "div m64",
+                                        "divr m64",
+                                        "load m64",
+                                        "from int32",
+                                        "truncate int32",
+                                        "compare quiet",
+                                        "compare signalling",
+                                        "compare signalling m64"};
     std::vector<OperationTally> t;
     for (const char* name : names) t.push_back({name, 0, 0, {}, {}});
     Random random(seed);
@@ -103,7 +115,8 @@ std::vector<OperationTally> compare_with_x87(uint64_t pairs, uint64_t seed) {
             const int32_t rs = softx::truncate_to_int32(x, fs), rh = x87::truncate_to_int32(x, fh);
             tally(t[12], x, 0, rs, fs, rh, fh);
         }
-        binary(t[13], softx::compare_quiet, x87::compare_quiet, a, random_partner(random, a, Pairing::sum));
+        binary(t[13], softx::compare_quiet, x87::compare_quiet, a,
+               random_partner(random, a, Pairing::sum));
         binary(t[14], softx::compare_signalling, x87::compare_signalling, a,
                random_partner(random, a, Pairing::sum));
         binary(t[15], softx::compare_signalling_m64, x87::compare_signalling_m64, a,

@@ -70,14 +70,16 @@ std::string software_state_difference(const double* record, long double date) {
     ephemeris::evaluate_state(record, {stc, stcp}, as_real(date), 1, got);
     char what[160];
     if (const int i = first_difference(want, got, 66); i >= 0) {
-        std::snprintf(what, sizeof what, "slot %d: x87 %s, software %s", i + 1, hex(want[i]).c_str(),
-                      hex(got[i]).c_str());
+        std::snprintf(what, sizeof what, "slot %d: x87 %s, software %s", i + 1,
+                      hex(want[i]).c_str(), hex(got[i]).c_str());
         return what;
     }
     if (const int i = first_difference(tc, stc, 16); i >= 0) return "tc(" + std::to_string(i) + ")";
-    if (const int i = first_difference(tcp, stcp, 16); i >= 0) return "tcp(" + std::to_string(i) + ")";
+    if (const int i = first_difference(tcp, stcp, 16); i >= 0)
+        return "tcp(" + std::to_string(i) + ")";
     if (x87_flags != softx::flag_word) {
-        std::snprintf(what, sizeof what, "flags: x87 %02x, software %02x", x87_flags, softx::flag_word);
+        std::snprintf(what, sizeof what, "flags: x87 %02x, software %02x", x87_flags,
+                      softx::flag_word);
         return what;
     }
     return {};
@@ -116,11 +118,18 @@ namespace testing_support {
 namespace {
 
 double extreme(Random& random) {
-    static const double values[] = {0.0, -0.0, 5e-324, -2.2250738585072009e-308, 1e300, -1e300,
+    static const double values[] = {0.0,
+                                    -0.0,
+                                    5e-324,
+                                    -2.2250738585072009e-308,
+                                    1e300,
+                                    -1e300,
                                     std::numeric_limits<double>::infinity(),
                                     -std::numeric_limits<double>::infinity(),
                                     std::numeric_limits<double>::quiet_NaN(),
-                                    std::numeric_limits<double>::signaling_NaN(), 1.0, -3.5e7};
+                                    std::numeric_limits<double>::signaling_NaN(),
+                                    1.0,
+                                    -3.5e7};
     return values[random.below(sizeof values / sizeof values[0])];
 }
 
@@ -135,8 +144,8 @@ std::vector<std::vector<double>> synthetic_records(uint64_t seed) {
     std::vector<std::vector<double>> records;
     // Grid starts, starts off the grid (te - ts then can miss the length),
     // huge ones, and records shorter or longer than 32 days.
-    const double starts[] = {2451536.5, 2287184.5, 2688944.5, 2451536.3, 2451540.123456789,
-                             1e-300, 0.0, 1e15 + 0.1, -1e300, 1e300};
+    const double starts[] = {2451536.5, 2287184.5, 2688944.5,  2451536.3, 2451540.123456789,
+                             1e-300,    0.0,       1e15 + 0.1, -1e300,    1e300};
     for (const double start : starts) {
         for (int kind = 0; kind < 3; ++kind) {
             std::vector<double> r(1139);

@@ -29,8 +29,10 @@ void put(std::string& bytes, size_t at, T value, bool swap) {
     std::memcpy(bytes.data() + at, raw, sizeof raw);
 }
 
-std::vector<double> segment_words(const std::vector<std::vector<double>>& records, const Segment& s) {
-    const int start = de440_table[s.item - 1][0], n = de440_table[s.item - 1][1], m = de440_table[s.item - 1][2];
+std::vector<double> segment_words(const std::vector<std::vector<double>>& records,
+                                  const Segment& s) {
+    const int start = de440_table[s.item - 1][0], n = de440_table[s.item - 1][1],
+              m = de440_table[s.item - 1][2];
     const double length = 32.0 / m;
     std::vector<double> words;
     for (const std::vector<double>& r : records) {
@@ -65,7 +67,8 @@ std::string de440_kernel(const std::vector<std::vector<double>>& records, double
     put<int32_t>(file, 8, 2, swap);
     put<int32_t>(file, 12, 6, swap);
     const std::string name = "vorkane test kernel";
-    std::memcpy(file.data() + 16, std::string(name + std::string(60 - name.size(), ' ')).data(), 60);
+    std::memcpy(file.data() + 16, std::string(name + std::string(60 - name.size(), ' ')).data(),
+                60);
     put<int32_t>(file, 76, 2, swap);
     put<int32_t>(file, 80, 2, swap);
     std::memcpy(file.data() + 88, swap ? "BIG-IEEE" : "LTL-IEEE", 8);
@@ -78,9 +81,14 @@ std::string de440_kernel(const std::vector<std::vector<double>>& records, double
         const std::vector<double> words = segment_words(records, segments[i]);
         const size_t at = 1024 + (3 + 5 * i) * 8;
         put<double>(file, at, words[words.size() - 4], swap);
-        put<double>(file, at + 8, words[words.size() - 4] + words[words.size() - 3] * words.back(), swap);
-        const int32_t ints[6] = {segments[i].target, segments[i].centre, 1, options.data_type,
-                                 static_cast<int32_t>(word), static_cast<int32_t>(word + words.size() - 1)};
+        put<double>(file, at + 8, words[words.size() - 4] + words[words.size() - 3] * words.back(),
+                    swap);
+        const int32_t ints[6] = {segments[i].target,
+                                 segments[i].centre,
+                                 1,
+                                 options.data_type,
+                                 static_cast<int32_t>(word),
+                                 static_cast<int32_t>(word + words.size() - 1)};
         for (int k = 0; k < 6; ++k) put<int32_t>(file, at + 16 + 4 * k, ints[k], swap);
         const std::string label = "DE-0440LE-0440 segment " + std::to_string(i + 1);
         std::memcpy(file.data() + 2048 + 40 * i, label.data(), label.size());

@@ -1,7 +1,7 @@
 #include "support/windows_programs.hpp"
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 namespace testing_support {
 
@@ -14,7 +14,8 @@ bool windows_programs() { return !windows_build_dir().empty(); }
 
 void exec_program(const std::string& program, const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
-    const bool through_wine = program.size() > 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
+    const bool through_wine =
+        program.size() > 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
     if (through_wine) argv.push_back(const_cast<char*>("wine"));
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));

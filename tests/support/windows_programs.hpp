@@ -18,14 +18,15 @@ std::string windows_build_dir();
 
 // Replaces the (forked) process with the program and its arguments, through
 // Wine for a Windows program. Never returns; status 127 when it cannot.
-[[noreturn]] void exec_program(const std::string& program, const std::vector<std::string>& arguments);
+[[noreturn]] void exec_program(const std::string& program,
+                               const std::vector<std::string>& arguments);
 
 }  // namespace testing_support
 
 // Leaves a test that checks something Windows does not have (POSIX signals
 // sent from outside, resource limits, closed standard streams, file
 // permissions for an ordinary user) when the tests run the Windows programs.
-#define SKIP_FOR_WINDOWS_PROGRAMS(reason) \
-    do { \
+#define SKIP_FOR_WINDOWS_PROGRAMS(reason)                                                          \
+    do {                                                                                           \
         if (testing_support::windows_programs()) GTEST_SKIP() << "Windows programs: " << (reason); \
     } while (0)

@@ -22,17 +22,17 @@ struct Slot {
 };
 
 // "fldt b; fldt a; OP; fstpt r; fstp": st = a, st(1) = b.
-#define VORKANE_X87_BINARY(name, instruction)                                                   \
-    inline X80 name(X80 a, X80 b, unsigned& flags) {                                             \
-        Slot sa{a, {}}, sb{b, {}}, r{};                                                          \
-        uint16_t status;                                                                        \
-        asm volatile("fnclex\n\tfldt %2\n\tfldt %1\n\t" instruction                              \
-                     "\n\tfstpt %0\n\tfstp %%st(0)\n\tfnstsw %3"                                 \
-                     : "=m"(r), "+m"(sa), "+m"(sb), "=a"(status)                                \
-                     :                                                                          \
-                     : "st", "st(1)", "memory");                                                \
-        flags |= status & softx::all_flags;                                                      \
-        return r.value;                                                                         \
+#define VORKANE_X87_BINARY(name, instruction)                       \
+    inline X80 name(X80 a, X80 b, unsigned& flags) {                \
+        Slot sa{a, {}}, sb{b, {}}, r{};                             \
+        uint16_t status;                                            \
+        asm volatile("fnclex\n\tfldt %2\n\tfldt %1\n\t" instruction \
+                     "\n\tfstpt %0\n\tfstp %%st(0)\n\tfnstsw %3"    \
+                     : "=m"(r), "+m"(sa), "+m"(sb), "=a"(status)    \
+                     :                                              \
+                     : "st", "st(1)", "memory");                    \
+        flags |= status & softx::all_flags;                         \
+        return r.value;                                             \
     }
 VORKANE_X87_BINARY(add, "fadd %%st(1), %%st")
 VORKANE_X87_BINARY(sub, "fsub %%st(1), %%st")
@@ -41,16 +41,16 @@ VORKANE_X87_BINARY(div, "fdiv %%st(1), %%st")
 #undef VORKANE_X87_BINARY
 
 // "fldt a; OP m64; fstpt r".
-#define VORKANE_X87_MEMORY(name, instruction)                                                   \
-    inline X80 name(X80 a, double m, unsigned& flags) {                                          \
-        Slot sa{a, {}}, r{};                                                                     \
-        uint16_t status;                                                                        \
-        asm volatile("fnclex\n\tfldt %1\n\t" instruction " %2\n\tfstpt %0\n\tfnstsw %3"          \
-                     : "=m"(r), "+m"(sa), "+m"(m), "=a"(status)                                 \
-                     :                                                                          \
-                     : "st", "memory");                                                         \
-        flags |= status & softx::all_flags;                                                      \
-        return r.value;                                                                         \
+#define VORKANE_X87_MEMORY(name, instruction)                                           \
+    inline X80 name(X80 a, double m, unsigned& flags) {                                 \
+        Slot sa{a, {}}, r{};                                                            \
+        uint16_t status;                                                                \
+        asm volatile("fnclex\n\tfldt %1\n\t" instruction " %2\n\tfstpt %0\n\tfnstsw %3" \
+                     : "=m"(r), "+m"(sa), "+m"(m), "=a"(status)                         \
+                     :                                                                  \
+                     : "st", "memory");                                                 \
+        flags |= status & softx::all_flags;                                             \
+        return r.value;                                                                 \
     }
 VORKANE_X87_MEMORY(add_m64, "faddl")
 VORKANE_X87_MEMORY(sub_m64, "fsubl")
@@ -96,18 +96,19 @@ inline Order order_of(uint8_t zf, uint8_t pf, uint8_t cf) {
     return cf ? Order::less : Order::greater;
 }
 
-#define VORKANE_X87_COMPARE(name, instruction)                                                  \
-    inline Order name(X80 a, X80 b, unsigned& flags) {                                           \
-        Slot sa{a, {}}, sb{b, {}};                                                               \
-        uint16_t status;                                                                        \
-        uint8_t zf, pf, cf;                                                                     \
-        asm volatile("fnclex\n\tfldt %4\n\tfldt %3\n\t" instruction                              \
-                     " %%st(1), %%st\n\tsetz %0\n\tsetp %1\n\tsetc %2\n\tfstp %%st(0)\n\tfnstsw %5" \
-                     : "=q"(zf), "=q"(pf), "=q"(cf), "+m"(sa), "+m"(sb), "=a"(status)           \
-                     :                                                                          \
-                     : "st", "cc", "memory");                                                   \
-        flags |= status & softx::all_flags;                                                      \
-        return order_of(zf, pf, cf);                                                            \
+#define VORKANE_X87_COMPARE(name, instruction)                                             \
+    inline Order name(X80 a, X80 b, unsigned& flags) {                                     \
+        Slot sa{a, {}}, sb{b, {}};                                                         \
+        uint16_t status;                                                                   \
+        uint8_t zf, pf, cf;                                                                \
+        asm volatile(                                                                      \
+            "fnclex\n\tfldt %4\n\tfldt %3\n\t" instruction                                 \
+            " %%st(1), %%st\n\tsetz %0\n\tsetp %1\n\tsetc %2\n\tfstp %%st(0)\n\tfnstsw %5" \
+            : "=q"(zf), "=q"(pf), "=q"(cf), "+m"(sa), "+m"(sb), "=a"(status)               \
+            :                                                                              \
+            : "st", "cc", "memory");                                                       \
+        flags |= status & softx::all_flags;                                                \
+        return order_of(zf, pf, cf);                                                       \
     }
 VORKANE_X87_COMPARE(compare_quiet, "fucomip")
 VORKANE_X87_COMPARE(compare_signalling, "fcomip")

@@ -40,7 +40,8 @@ bool write_data_file(const std::string& path) {
         record[1] = record[0] + ephemeris::record_days;
         for (int i = 2; i < ephemeris::record_values; ++i) record[i] = coefficient(random);
         const off_t at = static_cast<off_t>(n - 1) * ephemeris::record_bytes;
-        written = written && ::pwrite(fd, record, sizeof record, at) == static_cast<ssize_t>(sizeof record);
+        written = written &&
+                  ::pwrite(fd, record, sizeof record, at) == static_cast<ssize_t>(sizeof record);
     }
     return ::close(fd) == 0 && written;
 }
@@ -85,7 +86,8 @@ int main(int argc, char** argv) {
             vorkane_ephemeris* eph = nullptr;
             if (vorkane_open(path.c_str(), &eph) != 0) return;
             std::vector<size_t> order(dates.size());
-            for (size_t i = 0; i < order.size(); ++i) order[i] = (i * (2 * t + 1) + t) % order.size();
+            for (size_t i = 0; i < order.size(); ++i)
+                order[i] = (i * (2 * t + 1) + t) % order.size();
             std::vector<long double> mine;
             for (const size_t i : order) mine.push_back(dates[i]);
             const std::vector<State> got = states_of(eph, mine);

@@ -1,9 +1,9 @@
 // The demo data file's model against DE440 (the shared excerpts, evaluated
 // here by the plain Chebyshev sum), the fit of the model into records, and
 // the reading of numbers in the ASCII DE form.
+#include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
-#include <gtest/gtest.h>
 #include <vector>
 
 #include "support/run_program.hpp"
@@ -52,7 +52,8 @@ TEST(DemoModel, PlanetsWithinTwoHundredthsOfAnAuOfDe440AndTheMoonWithinFiveThous
                 for (int planet = 1; planet <= 9; ++planet) {
                     Vector3 de = series(record.data(), planet, t);
                     for (int j = 0; j < 3; ++j) de[j] -= sun[j];
-                    EXPECT_LT(distance(de, vkdata::mean_orbit_position(planet, t)) / km_per_au, 0.02)
+                    EXPECT_LT(distance(de, vkdata::mean_orbit_position(planet, t)) / km_per_au,
+                              0.02)
                         << "planet " << planet << " at " << t;
                 }
                 EXPECT_LT(distance(series(record.data(), 10, t), vkdata::moon_position(t)), 5000.0)
@@ -71,7 +72,8 @@ TEST(DemoModel, RecordsReproduceTheModelAndFollowTheGrid) {
         for (double t = record[0]; t < record[1]; t += 0.37) {
             for (int planet = 1; planet <= 9; ++planet) {
                 EXPECT_LT(distance(series(record.data(), planet, t),
-                                   vkdata::mean_orbit_position(planet, t)), 1.0)
+                                   vkdata::mean_orbit_position(planet, t)),
+                          1.0)
                     << planet;
             }
             EXPECT_LT(distance(series(record.data(), 10, t), vkdata::moon_position(t)), 1.0);
@@ -92,8 +94,8 @@ TEST(AsciiNumbers, DExponentsAndRefusals) {
         {"+0.5E+01", true, 5.0},
         {"32.", true, 32.0},
         {"0.1000000000000000055511151231257827021D+00", true, 0.1},
-        {"1018", false, 0},            // a record header word
-        {"0.1D+400", false, 0},        // beyond binary64
+        {"1018", false, 0},      // a record header word
+        {"0.1D+400", false, 0},  // beyond binary64
         {"0.1D+07x", false, 0},
         {"+-0.5", false, 0},
         {"nan.", false, 0},

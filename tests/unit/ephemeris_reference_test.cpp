@@ -4,9 +4,9 @@
 // the same bytes, and the published test points agree.
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <cmath>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <sstream>
 
 #include "driver/fpu.hpp"
@@ -30,7 +30,8 @@ void write_state(long double date) {
     long double state[66];
     const int32_t velocity_flag = 1;
     vorkane(date, velocity_flag, state);
-    vkrt::write_records("(3g25.16)", state, 60, vkrt::statement_edit_settings(), {to_stdout, nullptr});
+    vkrt::write_records("(3g25.16)", state, 60, vkrt::statement_edit_settings(),
+                        {to_stdout, nullptr});
 }
 
 // The reference file without its first record (the date).
@@ -54,7 +55,8 @@ TEST_F(Excerpts, StatesMatchTheReferenceOutputsAlsoFromTheRecordHeld) {
     const struct {
         const char* text;
         long double date;
-    } dates[] = {{"2451545.0", 2451545.0L}, {"2451620.25", 2451620.25L}, {"2454250.75", 2454250.75L}};
+    } dates[] = {
+        {"2451545.0", 2451545.0L}, {"2451620.25", 2451620.25L}, {"2454250.75", 2454250.75L}};
     for (const auto& d : dates) {
         const auto result = testing_support::run_in_child(
             [&] {

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "driver/fpu.hpp"
-#include "ephemeris/constants.hpp"
 #include "ephemeris/chebyshev.hpp"
+#include "ephemeris/constants.hpp"
 #include "ephemeris/record_cache.hpp"
 #include "ephemeris/truncate.hpp"
 
@@ -56,9 +56,8 @@ TEST(Coor, SubIntervalAndNormalisedTimeOfEachBody) {
         int body, start, stride, count;
         long double x_plus_m;
     } cases[] = {
-        {1, 3, 42, 4, 1 - 0.875L},    {2, 171, 30, 2, 0.0625L},
-        {3, 231, 39, 2, 0.0625L},     {4, 309, 0, 1, -0.46875L},
-        {9, 423, 0, 1, -0.46875L},     {10, 441, 39, 8, 2 - 0.75L},
+        {1, 3, 42, 4, 1 - 0.875L}, {2, 171, 30, 2, 0.0625L},  {3, 231, 39, 2, 0.0625L},
+        {4, 309, 0, 1, -0.46875L}, {9, 423, 0, 1, -0.46875L}, {10, 441, 39, 8, 2 - 0.75L},
         {11, 753, 33, 2, 0.0625L},
     };
     for (const auto& c : cases) {
@@ -90,7 +89,6 @@ TEST(Coor, BoundariesBelongToTheLaterSubInterval) {
     coor(moon, 1032.0L, recompute, position_only, r);
     EXPECT_EQ(r[0], 7 + 1.0L);
 }
-
 
 TEST(Coor, AtTheRecordStartEachSeriesIsItsAlternatingSum) {
     vkrt::reset_floating_point_unit();
@@ -153,13 +151,18 @@ TEST(Truncate, TowardZeroAndIntegerIndefiniteOutOfRange) {
         long double x;
         int32_t expected;
     } cases[] = {
-        {12556.999L, 12556},         {-0.75L, 0},
-        {2147483647.9L, INT32_MAX},  {-2147483648.9L, INT32_MIN},
-        {2147483648.0L, INT32_MIN},  {-2147483649.0L, INT32_MIN},
-        {__builtin_nanl(""), INT32_MIN}, {__builtin_infl(), INT32_MIN},
+        {12556.999L, 12556},
+        {-0.75L, 0},
+        {2147483647.9L, INT32_MAX},
+        {-2147483648.9L, INT32_MIN},
+        {2147483648.0L, INT32_MIN},
+        {-2147483649.0L, INT32_MIN},
+        {__builtin_nanl(""), INT32_MIN},
+        {__builtin_infl(), INT32_MIN},
         {-__builtin_infl(), INT32_MIN},
     };
-    for (const auto& c : cases) EXPECT_EQ(ephemeris::truncate_to_int32(c.x), c.expected) << (double)c.x;
+    for (const auto& c : cases)
+        EXPECT_EQ(ephemeris::truncate_to_int32(c.x), c.expected) << (double)c.x;
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 // choice at the edges of records and of the range, the ways a call ends the
 // run, the record cache, and the assembly of heliocentric states in their
 // order of operations.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <cmath>
 #include <cstdint>
-#include <fcntl.h>
-#include <unistd.h>
-#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 
@@ -30,8 +30,10 @@ constexpr long double tmin = 2287184.5L, tmax = 2688976.5L;
 
 // The astronomical unit and the Moon's mass share from their significands
 // and biased exponents, formed here by exact scaling.
-const long double au = std::ldexp(static_cast<long double>(0x8EAAEAEB33333333ULL), 0x401A - 16383 - 63);
-const long double q = std::ldexp(static_cast<long double>(0xC7133EA6DF387332ULL), 0x3FF8 - 16383 - 63);
+const long double au =
+    std::ldexp(static_cast<long double>(0x8EAAEAEB33333333ULL), 0x401A - 16383 - 63);
+const long double q =
+    std::ldexp(static_cast<long double>(0xC7133EA6DF387332ULL), 0x3FF8 - 16383 - 63);
 
 // Start index and sub-interval length of each body's series (1-based values).
 constexpr int start_index[11] = {3, 171, 231, 309, 342, 366, 387, 405, 423, 441, 753};
@@ -56,7 +58,8 @@ Record numbered_record(int n, int mercury = 0) {
 
 std::string range_stop() { return "STOP Date out of fund de440 (1549.12.21 - 2650.01.25)\n"; }
 std::string read_error(const std::string& message) {
-    return "At line 35 of file vorkane (unit = 30, file = '15502650.440')\nRun-time error: " + message + "\n";
+    return "At line 35 of file vorkane (unit = 30, file = '15502650.440')\nRun-time error: " +
+           message + "\n";
 }
 
 TEST(StateRoutine, ChoosesTheRecordAtTheEdgesOfRecordsAndOfTheRange) {
@@ -68,14 +71,10 @@ TEST(StateRoutine, ChoosesTheRecordAtTheEdgesOfRecordsAndOfTheRange) {
         int record;
     };
     const Case cases[] = {
-        {tmin, 1},
-        {std::nextafter(tmin + 32, 0.0L), 1},
-        {tmin + 32, 2},
-        {2451545.0L, 5137},
-        {2451536.5L, 5137},
-        {std::nextafter(2451536.5L, 0.0L), 5136},
-        {tmax - 32, 12556},
-        {std::nextafter(tmax, 0.0L), 12556},
+        {tmin, 1},          {std::nextafter(tmin + 32, 0.0L), 1},
+        {tmin + 32, 2},     {2451545.0L, 5137},
+        {2451536.5L, 5137}, {std::nextafter(2451536.5L, 0.0L), 5136},
+        {tmax - 32, 12556}, {std::nextafter(tmax, 0.0L), 12556},
     };
     for (const Case& c : cases) {
         StateRun run = run_states(dir.path(), {c.date});
@@ -97,17 +96,21 @@ TEST(StateRoutine, EndsTheRunOnDatesOutOfRangeAndOnBadRecords) {
         bool file_after;  // the data file exists afterwards
     };
     const Case cases[] = {
-        {"tmax, one past the last record", true, tmax, 2, read_error("Non-existing record number"), true},
+        {"tmax, one past the last record", true, tmax, 2, read_error("Non-existing record number"),
+         true},
         {"just above tmax", false, std::nextafter(tmax, inf), 0, range_stop(), false},
         {"just below tmin", false, std::nextafter(tmin, 0.0L), 0, range_stop(), false},
         {"plus infinity", false, inf, 0, range_stop(), false},
         {"minus infinity", false, -inf, 0, range_stop(), false},
         {"subnormal: the comparison raises the denormal flag", false,
          std::numeric_limits<long double>::denorm_min(), 0,
-         "Note: The following floating-point exceptions are signalling: IEEE_DENORMAL\n" + range_stop(), false},
+         "Note: The following floating-point exceptions are signalling: IEEE_DENORMAL\n" +
+             range_stop(),
+         false},
         {"NaN", false, nan, 2, read_error("Record number must be positive"), true},
         {"no data file", false, 2451545.0L, 2, read_error("Non-existing record number"), true},
-        {"record of zeros", true, 2451545.0L, 0, "STOP incorrect record was read from fund\n", true},
+        {"record of zeros", true, 2451545.0L, 0, "STOP incorrect record was read from fund\n",
+         true},
     };
     for (const Case& c : cases) {
         ScratchDir dir;
@@ -140,8 +143,8 @@ TEST(StateRoutine, WideningTheRecordRaisesItsFlags) {
         r[1137] = c.value;
         file.put(5137, r);
         StateRun run = run_states(dir.path(), {2451545.0L});
-        EXPECT_EQ(run.result.err, "Note: The following floating-point exceptions are signalling: " + c.note +
-                                      "\nSTOP incorrect record was read from fund\n");
+        EXPECT_EQ(run.result.err, "Note: The following floating-point exceptions are signalling: " +
+                                      c.note + "\nSTOP incorrect record was read from fund\n");
     }
 }
 
@@ -153,10 +156,10 @@ TEST(StateRoutine, RefusesARecordWhoseDatesDoNotBracketTheDate) {
     };
     const long double start = 2451536.5L;
     const Case cases[] = {
-        {1, 0, start, true},                           // date before the start date
-        {0, -1, start + 31.5L, true},                  // date after the end date
-        {0, -1, start + 31, false},                    // the end date itself passes
-        {1, 1, start + 1, false},                      // the start date itself passes
+        {1, 0, start, true},           // date before the start date
+        {0, -1, start + 31.5L, true},  // date after the end date
+        {0, -1, start + 31, false},    // the end date itself passes
+        {1, 1, start + 1, false},      // the start date itself passes
     };
     for (const Case& c : cases) {
         ScratchDir dir;
@@ -246,7 +249,8 @@ TEST(StateRoutine, AssemblesEarthMoonAndSunInTheirOrderOfOperations) {
     RecordFile(dir.file(data_name)).put(5137, a.record);
     const long double date = 2451536.5L;
     StateRun run = run_states(dir.path(), {date});
-    StateRun positions = run_states(dir.path(), {date}, 0, std::numeric_limits<long double>::quiet_NaN());
+    StateRun positions =
+        run_states(dir.path(), {date}, 0, std::numeric_limits<long double>::quiet_NaN());
     ASSERT_EQ(run.states.size(), 1u) << run.result.err;
     ASSERT_EQ(positions.states.size(), 1u) << positions.result.err;
     const auto& s = run.states[0];

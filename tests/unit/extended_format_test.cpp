@@ -1,11 +1,11 @@
 // The extended format's fields against hand-written ten-byte patterns at the
 // edges of the format: taking a value apart, assembling it again (only ten
 // bytes of the slot written), its class and the weight of its lowest bit.
+#include <gtest/gtest.h>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <gtest/gtest.h>
 
 #include "textio/extended_format.hpp"
 
@@ -48,17 +48,55 @@ TEST(ExtendedFormat, BoundaryPatterns) {
     const uint64_t all = ~uint64_t{0};
     const PatternCase cases[] = {
         {"-0", {0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x80}, true, 0, 0, K::zero, -0.0L},
-        {"smallest subnormal", {1, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00}, false, 0, 1, K::finite,
+        {"smallest subnormal",
+         {1, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00},
+         false,
+         0,
+         1,
+         K::finite,
          LDBL_TRUE_MIN},
-        {"largest subnormal", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x00, 0x00}, false, 0,
-         top - 1, K::finite, LDBL_MIN - LDBL_TRUE_MIN},
-        {"pseudo-denormal", {0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0x00}, false, 0, top, K::finite, LDBL_MIN},
-        {"smallest normal", {0, 0, 0, 0, 0, 0, 0, 0x80, 0x01, 0x00}, false, 1, top, K::finite, LDBL_MIN},
+        {"largest subnormal",
+         {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x00, 0x00},
+         false,
+         0,
+         top - 1,
+         K::finite,
+         LDBL_MIN - LDBL_TRUE_MIN},
+        {"pseudo-denormal",
+         {0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0x00},
+         false,
+         0,
+         top,
+         K::finite,
+         LDBL_MIN},
+        {"smallest normal",
+         {0, 0, 0, 0, 0, 0, 0, 0x80, 0x01, 0x00},
+         false,
+         1,
+         top,
+         K::finite,
+         LDBL_MIN},
         {"one", {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F}, false, 0x3FFF, top, K::finite, 1.0L},
-        {"-largest finite", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF}, true, 0x7FFE,
-         all, K::finite, -LDBL_MAX},
-        {"infinity", {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x7F}, false, 0x7FFF, top, K::infinity, INFINITY},
-        {"-quiet NaN", {0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0xFF}, true, 0x7FFF, top | (top >> 1), K::nan,
+        {"-largest finite",
+         {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF},
+         true,
+         0x7FFE,
+         all,
+         K::finite,
+         -LDBL_MAX},
+        {"infinity",
+         {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x7F},
+         false,
+         0x7FFF,
+         top,
+         K::infinity,
+         INFINITY},
+        {"-quiet NaN",
+         {0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0xFF},
+         true,
+         0x7FFF,
+         top | (top >> 1),
+         K::nan,
          0.0L},
     };
     for (const PatternCase& c : cases) {

@@ -13,8 +13,8 @@ TEST(ExtendedPrint, ValuesOneUnitApartReadDifferently) {
     EXPECT_EQ(testing::PrintToString(std::numeric_limits<long double>::denorm_min()),
               "3.64519953188247460253e-4951 (0x0.000000000000001p-16385, 0000:0000000000000001)");
     // What a failing EXPECT_EQ writes.
-    const testing::AssertionResult result = testing::internal::EqHelper::Compare(
-        "want", "got", 1.0L, above_one);
+    const testing::AssertionResult result =
+        testing::internal::EqHelper::Compare("want", "got", 1.0L, above_one);
     EXPECT_NE(std::string(result.message()).find("3fff:8000000000000000"), std::string::npos)
         << result.message();
 }

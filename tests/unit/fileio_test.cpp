@@ -1,11 +1,11 @@
 // File connections: the three opening attempts, direction checks, record
 // reads, the cut of an older output file and the write-out at close.
-#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstring>
+#include <string>
 
 #include "diagnostics/options.hpp"
 #include "fileio/unit_table.hpp"
@@ -29,9 +29,7 @@ constexpr vkrt::Locus close_out{"vorkane", 9, 20};
 constexpr vkrt::Locus connect_data{"vorkane", 29, 30};
 constexpr vkrt::Locus read_data{"vorkane", 35, 30};
 
-void quiet_settings() {
-    vkrt::set_startup_settings({10308, 16383, 0, 0, 1, 0, 31});
-}
+void quiet_settings() { vkrt::set_startup_settings({10308, 16383, 0, 0, 1, 0, 31}); }
 
 void open_text(const vkrt::Locus& where, const char* name) {
     vkrt::open_unit(where, name, vkrt::Access::sequential, 0);
@@ -53,11 +51,13 @@ ChildOptions in(const ScratchDir& dir, bool unprivileged = false) {
 TEST(Connect, CreatesAMissingFileEmptyWithMode0666AndNeverTruncates) {
     ScratchDir dir;
     dir.write("kept", "old content");
-    RunResult r = run_in_child([] {
-        ::umask(0);
-        open_text(connect_in, "vorkane.in");
-        open_text(connect_out, "kept");
-    }, in(dir));
+    RunResult r = run_in_child(
+        [] {
+            ::umask(0);
+            open_text(connect_in, "vorkane.in");
+            open_text(connect_out, "kept");
+        },
+        in(dir));
     EXPECT_EQ(r.exit_status, 0);
     struct stat st;
     ASSERT_EQ(::stat(dir.file("vorkane.in").c_str(), &st), 0);
@@ -69,10 +69,16 @@ TEST(Connect, CreatesAMissingFileEmptyWithMode0666AndNeverTruncates) {
 TEST(Connect, FailureNamesTheFileAndTheSystemErrorWithoutAFilePart) {
     ScratchDir dir;
     ::mkdir(dir.file("vorkane.in").c_str(), 0777);
-    RunResult r = run_in_child([] { quiet_settings(); open_text(connect_in, "vorkane.in"); }, in(dir));
+    RunResult r = run_in_child(
+        [] {
+            quiet_settings();
+            open_text(connect_in, "vorkane.in");
+        },
+        in(dir));
     EXPECT_EQ(r.exit_status, 2);
-    EXPECT_EQ(r.err, "At line 2 of file vorkane (unit = 10)\n"
-                     "Run-time error: Cannot open file 'vorkane.in': Is a directory\n");
+    EXPECT_EQ(r.err,
+              "At line 2 of file vorkane (unit = 10)\n"
+              "Run-time error: Cannot open file 'vorkane.in': Is a directory\n");
 }
 
 TEST(Connect, FallsBackToReadOnlyThenWriteOnly) {
@@ -82,25 +88,31 @@ TEST(Connect, FallsBackToReadOnlyThenWriteOnly) {
     ::chmod(dir.file("vorkane.out").c_str(), 0444);
     ::chmod(dir.file("writeonly").c_str(), 0222);
 
-    RunResult read_only = run_in_child([] {
-        quiet_settings();
-        open_text(connect_out, "vorkane.out");
-        write_statement("new\r\n");
-    }, in(dir, true));
+    RunResult read_only = run_in_child(
+        [] {
+            quiet_settings();
+            open_text(connect_out, "vorkane.out");
+            write_statement("new\r\n");
+        },
+        in(dir, true));
     EXPECT_EQ(read_only.exit_status, 2);
-    EXPECT_EQ(read_only.err, "At line 7 of file vorkane (unit = 20, file = 'vorkane.out')\n"
-                             "Run-time error: Cannot write to file opened for READ\n");
+    EXPECT_EQ(read_only.err,
+              "At line 7 of file vorkane (unit = 20, file = 'vorkane.out')\n"
+              "Run-time error: Cannot write to file opened for READ\n");
     EXPECT_EQ(dir.read("vorkane.out"), "kept as it was\r\n");
 
-    RunResult write_only = run_in_child([] {
-        quiet_settings();
-        vkrt::open_unit(connect_data, "writeonly", vkrt::Access::direct, 9104);
-        double record[1138];
-        vkrt::read_record(read_data, 1, record);
-    }, in(dir, true));
+    RunResult write_only = run_in_child(
+        [] {
+            quiet_settings();
+            vkrt::open_unit(connect_data, "writeonly", vkrt::Access::direct, 9104);
+            double record[1138];
+            vkrt::read_record(read_data, 1, record);
+        },
+        in(dir, true));
     EXPECT_EQ(write_only.exit_status, 2);
-    EXPECT_EQ(write_only.err, "At line 35 of file vorkane (unit = 30, file = 'writeonly')\n"
-                              "Run-time error: Cannot read from file opened for WRITE\n");
+    EXPECT_EQ(write_only.err,
+              "At line 35 of file vorkane (unit = 30, file = 'writeonly')\n"
+              "Run-time error: Cannot read from file opened for WRITE\n");
 }
 
 TEST(Connect, ReportsTheLastAttemptsErrorInALockedDirectory) {
@@ -108,10 +120,16 @@ TEST(Connect, ReportsTheLastAttemptsErrorInALockedDirectory) {
     ::mkdir(dir.file("locked").c_str(), 0555);
     ChildOptions options = in(dir, true);
     options.directory = dir.file("locked");
-    RunResult r = run_in_child([] { quiet_settings(); open_text(connect_in, "vorkane.in"); }, options);
+    RunResult r = run_in_child(
+        [] {
+            quiet_settings();
+            open_text(connect_in, "vorkane.in");
+        },
+        options);
     EXPECT_EQ(r.exit_status, 2);
-    EXPECT_EQ(r.err, "At line 2 of file vorkane (unit = 10)\n"
-                     "Run-time error: Cannot open file 'vorkane.in': Permission denied\n");
+    EXPECT_EQ(r.err,
+              "At line 2 of file vorkane (unit = 10)\n"
+              "Run-time error: Cannot open file 'vorkane.in': Permission denied\n");
 }
 
 TEST(DirectRead, ChecksTheRecordNumberAgainstTheFile) {
@@ -137,19 +155,21 @@ TEST(DirectRead, ChecksTheRecordNumberAgainstTheFile) {
         {"missing", 1, "Non-existing record number"},
     };
     for (const RecordCase& c : cases) {
-        RunResult r = run_in_child([&] {
-            quiet_settings();
-            vkrt::open_unit(connect_data, c.file, vkrt::Access::direct, 9104);
-            double record[1138];
-            vkrt::read_record(read_data, c.record, record);
-        }, in(dir));
+        RunResult r = run_in_child(
+            [&] {
+                quiet_settings();
+                vkrt::open_unit(connect_data, c.file, vkrt::Access::direct, 9104);
+                double record[1138];
+                vkrt::read_record(read_data, c.record, record);
+            },
+            in(dir));
         if (c.want == nullptr) {
             EXPECT_EQ(r.exit_status, 0) << c.file << " " << c.record;
             EXPECT_EQ(r.err, "");
         } else {
             EXPECT_EQ(r.exit_status, 2);
-            EXPECT_EQ(r.err, std::string("At line 35 of file vorkane (unit = 30, file = '") + c.file +
-                                 "')\nRun-time error: " + c.want + "\n");
+            EXPECT_EQ(r.err, std::string("At line 35 of file vorkane (unit = 30, file = '") +
+                                 c.file + "')\nRun-time error: " + c.want + "\n");
         }
     }
     EXPECT_EQ(dir.read("missing"), "");
@@ -160,14 +180,16 @@ TEST(DirectRead, ChecksTheRecordNumberAgainstTheFile) {
 TEST(DirectRead, LaterReadsSeeTheFileAsItIsNow) {
     ScratchDir dir;
     testing_support::RecordFile(dir.file("data"), 1);
-    RunResult r = run_in_child([&] {
-        quiet_settings();
-        vkrt::open_unit(connect_data, "data", vkrt::Access::direct, 9104);
-        double record[1138];
-        vkrt::read_record(read_data, 1, record);
-        if (::truncate("data", 2 * 9104) != 0) std::exit(1);
-        vkrt::read_record(read_data, 2, record);
-    }, in(dir));
+    RunResult r = run_in_child(
+        [&] {
+            quiet_settings();
+            vkrt::open_unit(connect_data, "data", vkrt::Access::direct, 9104);
+            double record[1138];
+            vkrt::read_record(read_data, 1, record);
+            if (::truncate("data", 2 * 9104) != 0) std::exit(1);
+            vkrt::read_record(read_data, 2, record);
+        },
+        in(dir));
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(r.err, "");
 }
@@ -177,26 +199,32 @@ TEST(DirectRead, DeliversTheRecordsBytesAtItsOffset) {
     testing_support::Record second = testing_support::grid_record(2);
     second[1137] = -1.25;
     testing_support::RecordFile(dir.file("data"), 3).put(2, second);
-    RunResult r = run_in_child([&] {
-        vkrt::open_unit(connect_data, "data", vkrt::Access::direct, 9104);
-        double record[1138];
-        vkrt::read_record(read_data, 2, record);
-        std::exit(record[0] == 2287216.5 && record[1] == 2287248.5 && record[1137] == -1.25 ? 0 : 1);
-    }, in(dir));
+    RunResult r = run_in_child(
+        [&] {
+            vkrt::open_unit(connect_data, "data", vkrt::Access::direct, 9104);
+            double record[1138];
+            vkrt::read_record(read_data, 2, record);
+            std::exit(
+                record[0] == 2287216.5 && record[1] == 2287248.5 && record[1137] == -1.25 ? 0 : 1);
+        },
+        in(dir));
     EXPECT_EQ(r.exit_status, 0);
 }
 
 TEST(SequentialWrite, ReplacesOlderContentOfAnyLength) {
-    const char* olds[] = {"", "short\r\n", "a much longer old content that runs past the new records\r\n"};
+    const char* olds[] = {"", "short\r\n",
+                          "a much longer old content that runs past the new records\r\n"};
     for (const char* old : olds) {
         ScratchDir dir;
         dir.write("vorkane.out", old);
-        RunResult r = run_in_child([] {
-            open_text(connect_out, "vorkane.out");
-            write_statement("first\r\n");
-            write_statement("second\r\n");
-            vkrt::close_unit(close_out);
-        }, in(dir));
+        RunResult r = run_in_child(
+            [] {
+                open_text(connect_out, "vorkane.out");
+                write_statement("first\r\n");
+                write_statement("second\r\n");
+                vkrt::close_unit(close_out);
+            },
+            in(dir));
         EXPECT_EQ(r.exit_status, 0);
         EXPECT_EQ(dir.read("vorkane.out"), "first\r\nsecond\r\n") << "old: " << old;
     }
@@ -205,35 +233,43 @@ TEST(SequentialWrite, ReplacesOlderContentOfAnyLength) {
 TEST(SequentialWrite, AFailedWriteOutAtCloseIsReportedNotPassedAsSuccess) {
     ScratchDir dir;
     ASSERT_EQ(::symlink("/dev/full", dir.file("vorkane.out").c_str()), 0);
-    RunResult r = run_in_child([] {
-        quiet_settings();
-        open_text(connect_out, "vorkane.out");
-        write_statement("first\r\n");
-        vkrt::close_unit(close_out);
-    }, in(dir));
+    RunResult r = run_in_child(
+        [] {
+            quiet_settings();
+            open_text(connect_out, "vorkane.out");
+            write_statement("first\r\n");
+            vkrt::close_unit(close_out);
+        },
+        in(dir));
     EXPECT_EQ(r.exit_status, 2);
-    EXPECT_EQ(r.err, "At line 9 of file vorkane (unit = 20, file = 'vorkane.out')\n"
-                     "Run-time error: No space left on device\n");
+    EXPECT_EQ(r.err,
+              "At line 9 of file vorkane (unit = 20, file = 'vorkane.out')\n"
+              "Run-time error: No space left on device\n");
 }
 
 TEST(SequentialWrite, OutputLeftInTheBufferAtExitIsWrittenOrReported) {
     ScratchDir dir;
-    RunResult written = run_in_child([] {
-        open_text(connect_out, "vorkane.out");
-        write_statement("first\r\n");
-    }, in(dir));
+    RunResult written = run_in_child(
+        [] {
+            open_text(connect_out, "vorkane.out");
+            write_statement("first\r\n");
+        },
+        in(dir));
     EXPECT_EQ(written.exit_status, 0);
     EXPECT_EQ(dir.read("vorkane.out"), "first\r\n");
 
     ASSERT_EQ(::symlink("/dev/full", dir.file("full").c_str()), 0);
-    RunResult lost = run_in_child([] {
-        quiet_settings();
-        open_text(connect_out, "full");
-        write_statement("first\r\n");
-    }, in(dir));
+    RunResult lost = run_in_child(
+        [] {
+            quiet_settings();
+            open_text(connect_out, "full");
+            write_statement("first\r\n");
+        },
+        in(dir));
     EXPECT_EQ(lost.exit_status, 2);
-    EXPECT_EQ(lost.err, "At line 7 of file vorkane (unit = 20, file = 'full')\n"
-                        "Run-time error: No space left on device\n");
+    EXPECT_EQ(lost.err,
+              "At line 7 of file vorkane (unit = 20, file = 'full')\n"
+              "Run-time error: No space left on device\n");
 }
 
 TEST(SequentialWrite, ACutThatTheFileRefusesIsReported) {
@@ -243,30 +279,35 @@ TEST(SequentialWrite, ACutThatTheFileRefusesIsReported) {
     // from the unit's own count, not from asking the descriptor.
     ScratchDir dir;
     dir.write("vorkane.out", "older content\r\n");
-    RunResult r = run_in_child([] {
-        quiet_settings();
-        open_text(connect_out, "vorkane.out");
-        int ends[2];
-        if (::pipe(ends) != 0 || ::dup2(ends[1], vkrt::find_unit(20)->fd) < 0) ::_exit(99);
-        write_statement("first\r\n");
-    }, in(dir));
+    RunResult r = run_in_child(
+        [] {
+            quiet_settings();
+            open_text(connect_out, "vorkane.out");
+            int ends[2];
+            if (::pipe(ends) != 0 || ::dup2(ends[1], vkrt::find_unit(20)->fd) < 0) ::_exit(99);
+            write_statement("first\r\n");
+        },
+        in(dir));
     EXPECT_EQ(r.exit_status, 2);
-    EXPECT_EQ(r.err, "At line 7 of file vorkane (unit = 20, file = 'vorkane.out')\n"
-                     "Run-time error: Invalid argument\n");
+    EXPECT_EQ(r.err,
+              "At line 7 of file vorkane (unit = 20, file = 'vorkane.out')\n"
+              "Run-time error: Invalid argument\n");
     EXPECT_EQ(dir.read("vorkane.out"), "older content\r\n");
 }
 
 TEST(SequentialRead, TakesEveryByteThenKeepsReportingTheEnd) {
     ScratchDir dir;
     dir.write("vorkane.in", std::string("2\xff\r\n", 4));
-    RunResult r = run_in_child([] {
-        open_text(connect_in, "vorkane.in");
-        vkrt::Unit& unit = vkrt::begin_read(read_in);
-        const int want[] = {'2', 0xff, '\r', '\n', -1, -1};
-        for (int w : want) {
-            if (vkrt::take_byte(unit) != w) std::exit(1);
-        }
-    }, in(dir));
+    RunResult r = run_in_child(
+        [] {
+            open_text(connect_in, "vorkane.in");
+            vkrt::Unit& unit = vkrt::begin_read(read_in);
+            const int want[] = {'2', 0xff, '\r', '\n', -1, -1};
+            for (int w : want) {
+                if (vkrt::take_byte(unit) != w) std::exit(1);
+            }
+        },
+        in(dir));
     EXPECT_EQ(r.exit_status, 0);
 }
 

@@ -1,8 +1,8 @@
 // The start-up reset of the floating-point units from a disturbed state:
 // short precision, rounding toward zero, flush-to-zero and every flag raised
 // before; 64-bit significands, rounding to nearest, all masked, no flag after.
-#include <cstdint>
 #include <gtest/gtest.h>
+#include <cstdint>
 
 #include "diagnostics/fpe_note.hpp"
 #include "driver/fpu.hpp"

@@ -2,11 +2,11 @@
 // arithmetic done here: random numbers over the whole exponent range, exact
 // halfway cases and their nearest neighbours, long digit strings,
 // subnormals, overflow to infinity and independence from the rounding mode.
+#include <gtest/gtest.h>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <gtest/gtest.h>
 #include <random>
 #include <string>
 
@@ -56,7 +56,9 @@ std::string text_of(const ExactDecimal& d) { return d.digits + "E" + std::to_str
 Bits extended(uint64_t m, unsigned biased) { return {biased, m}; }
 
 // lsb exponent of the significand for a biased exponent.
-int lsb_exponent(unsigned biased) { return (biased == 0 ? 1 : static_cast<int>(biased)) - 16383 - 63; }
+int lsb_exponent(unsigned biased) {
+    return (biased == 0 ? 1 : static_cast<int>(biased)) - 16383 - 63;
+}
 
 // Decreases a decimal digit string by one unit in its last place.
 std::string decremented(std::string digits) {
@@ -140,7 +142,8 @@ TEST(InputConversion, ShortHalfwayPointsTieToEven) {
                     std::to_string(static_cast<uint64_t>(d)) + "E" + std::to_string(j);
                 SCOPED_TRACE(text);
                 const unsigned biased = static_cast<unsigned>(j + r + 1 + 63 + 16383);
-                EXPECT_EQ(read_bits(text), m % 2 == 0 ? extended(m, biased) : extended(m + 1, biased));
+                EXPECT_EQ(read_bits(text),
+                          m % 2 == 0 ? extended(m, biased) : extended(m + 1, biased));
             }
         }
     }
@@ -174,11 +177,13 @@ TEST(InputConversion, LongDigitStringsCountEveryDigit) {
     // 2.5 * 2^-16445, between the subnormals 2 and 3 (times 2^-16445).
     const ExactDecimal half = dyadic_to_decimal(5, -16446);
     ASSERT_GT(half.digits.size(), 11400u);
-    const std::string point_text = "0." + std::string(static_cast<size_t>(-half.exp10) - half.digits.size(), '0');
+    const std::string point_text =
+        "0." + std::string(static_cast<size_t>(-half.exp10) - half.digits.size(), '0');
     EXPECT_EQ(read_bits(point_text + half.digits), extended(2, 0));
     EXPECT_EQ(read_bits(point_text + half.digits + std::string(9000, '0') + "1"), extended(3, 0));
     EXPECT_EQ(read_bits(point_text + half.digits + std::string(9000, '0')), extended(2, 0));
-    EXPECT_EQ(read_bits(point_text + decremented(half.digits) + std::string(9000, '9')), extended(2, 0));
+    EXPECT_EQ(read_bits(point_text + decremented(half.digits) + std::string(9000, '9')),
+              extended(2, 0));
 
     const Bits one{0x3FFF, uint64_t{1} << 63};
     EXPECT_EQ(read_bits("0." + std::string(500, '0') + "1E501"), one);
@@ -187,15 +192,17 @@ TEST(InputConversion, LongDigitStringsCountEveryDigit) {
     // 1 + 2^-64 exactly is a tie that goes to 1; anything above it rounds up.
     const ExactDecimal tie = dyadic_to_decimal((u128{1} << 64) + 1, -64);
     EXPECT_EQ(read_bits(text_of(tie)), one);
-    EXPECT_EQ(read_bits(tie.digits + std::string(600, '0') + "1E" + std::to_string(tie.exp10 - 601)),
-              (Bits{0x3FFF, (uint64_t{1} << 63) + 1}));
+    EXPECT_EQ(
+        read_bits(tie.digits + std::string(600, '0') + "1E" + std::to_string(tie.exp10 - 601)),
+        (Bits{0x3FFF, (uint64_t{1} << 63) + 1}));
 }
 
 TEST(InputConversion, SubnormalAndOverflowBoundaries) {
     const ExactDecimal least_half = dyadic_to_decimal(1, -16446);
     EXPECT_EQ(read_bits(text_of(least_half)), extended(0, 0));
     EXPECT_EQ(read_bits("-" + text_of(least_half)), (Bits{0x8000, 0}));
-    EXPECT_EQ(read_bits(least_half.digits + "1E" + std::to_string(least_half.exp10 - 1)), extended(1, 0));
+    EXPECT_EQ(read_bits(least_half.digits + "1E" + std::to_string(least_half.exp10 - 1)),
+              extended(1, 0));
     // Halfway between the largest subnormal and the smallest normal: even is normal.
     const ExactDecimal top_half = dyadic_to_decimal((u128{1} << 64) - 1, -16446);
     EXPECT_EQ(read_bits(text_of(top_half)), extended(uint64_t{1} << 63, 1));
@@ -212,7 +219,8 @@ TEST(InputConversion, SubnormalAndOverflowBoundaries) {
 }
 
 TEST(InputConversion, TheRoundingModeNeitherMattersNorChanges) {
-    const char* texts[] = {"0.1", "-0.1", "2451545.1", "1E-4940", "1.18973149535723176505E4932", "3E-4951"};
+    const char* texts[] = {"0.1",    "-0.1", "2451545.1", "1E-4940", "1.18973149535723176505E4932",
+                           "3E-4951"};
     for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
         for (const char* text : texts) {
             SCOPED_TRACE(text);

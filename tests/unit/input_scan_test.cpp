@@ -94,8 +94,18 @@ TEST(InputScan, AcceptedFormsGiveTheirExactBits) {
 
 TEST(InputScan, NullValuesLeaveTheDestinationAlone) {
     const char* cases[] = {
-        ",\n", "/\n", "5*\n", "3*\n2451545.5\n", ",2451545.5\n", "/2451545.5\n",
-        "  ,  2451545.5\n", "\n,,2451545.5\n", "\n/ 2451545.5\n", "\n//\n", "2* 7\n", "4*,\n",
+        ",\n",
+        "/\n",
+        "5*\n",
+        "3*\n2451545.5\n",
+        ",2451545.5\n",
+        "/2451545.5\n",
+        "  ,  2451545.5\n",
+        "\n,,2451545.5\n",
+        "\n/ 2451545.5\n",
+        "\n//\n",
+        "2* 7\n",
+        "4*,\n",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -182,7 +192,9 @@ TEST(InputScan, RejectedFormsGiveTheirCodeAndMessage) {
         {"NAN(1,2)\n", value, bad},
         {"NAN(1)x\n", value, bad},
         {"NANA\n", value, bad},
-        {"\xEF\xBB\xBF" "2451545.0\n", value, bad},
+        {"\xEF\xBB\xBF"
+         "2451545.0\n",
+         value, bad},
         {"\v2451545.0\n", value, bad},
         {"2451545.0\x80\n", value, bad},
         {"\f2451545.0\n", value, bad},

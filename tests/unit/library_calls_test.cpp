@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <gtest/gtest.h>
+#include <cerrno>
 
 #include "support/record_file.hpp"
 #include "support/scratch_dir.hpp"
@@ -121,16 +121,21 @@ TEST(LibraryCalls, OpenRefusesFilesOfAnotherSize) {
         {"header.440", "KSIZE= 2036    NCOEFF= 1018\n", 4000, VORKANE_DE_FILE},
         {"ascp02000.440", "     1  1018\n  0.2451536500000000D+07", 4000, VORKANE_DE_FILE},
         {"a text", "not a data file\n", 16, VORKANE_NOT_A_DATA_FILE},
-        {"a title alone", "JPL Planetary Ephemeris DE440/LE440" + binary, 8144 * 10, VORKANE_NOT_A_DATA_FILE},
+        {"a title alone", "JPL Planetary Ephemeris DE440/LE440" + binary, 8144 * 10,
+         VORKANE_NOT_A_DATA_FILE},
         {"two bytes", "DA", 2, VORKANE_NOT_A_DATA_FILE},
         {"full", "", 12556LL * 9104, 0},
     };
     for (const auto& c : cases) {
         const std::string path = dir.file(c.name);
-        { RecordFile sized(path, 0); sized.resize(c.bytes); }
+        {
+            RecordFile sized(path, 0);
+            sized.resize(c.bytes);
+        }
         if (!c.head.empty()) {
             const int fd = ::open(path.c_str(), O_WRONLY);
-            ASSERT_EQ(::pwrite(fd, c.head.data(), c.head.size(), 0), static_cast<ssize_t>(c.head.size()));
+            ASSERT_EQ(::pwrite(fd, c.head.data(), c.head.size(), 0),
+                      static_cast<ssize_t>(c.head.size()));
             ::close(fd);
         }
         vorkane_ephemeris* eph = reinterpret_cast<vorkane_ephemeris*>(&dir);
@@ -139,7 +144,8 @@ TEST(LibraryCalls, OpenRefusesFilesOfAnotherSize) {
         vorkane_close(eph);
     }
     EXPECT_STREQ(vorkane_status_text(VORKANE_SPK_KERNEL),
-                 "An SPK kernel, not a data file: make one of it with vorkane-data convert -o 15502650.440 KERNEL");
+                 "An SPK kernel, not a data file: make one of it with vorkane-data convert -o "
+                 "15502650.440 KERNEL");
 }
 
 // The spans, worked out by hand from record n covering 2287184.5 + 32 (n - 1)
@@ -160,8 +166,10 @@ TEST(LibraryCalls, SpansAreTheRunsOfRecordsThatAreNotAllZero) {
     file.put(7, last_only);
     ASSERT_EQ(vorkane_open(dir.file("data").c_str(), &eph), 0);
     EXPECT_EQ(vorkane_spans(eph, spans, 5), 4u);
-    const double expected[4][2] = {
-        {2287184.5, 2287248.5}, {2287312.5, 2287344.5}, {2287376.5, 2287408.5}, {2688944.5, 2688976.5}};
+    const double expected[4][2] = {{2287184.5, 2287248.5},
+                                   {2287312.5, 2287344.5},
+                                   {2287376.5, 2287408.5},
+                                   {2688944.5, 2688976.5}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(spans[i][0], expected[i][0]) << i;
         EXPECT_EQ(spans[i][1], expected[i][1]) << i;

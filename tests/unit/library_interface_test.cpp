@@ -1,9 +1,9 @@
 // The interface for callers without the 80-bit long double, and many dates
 // in one call: every slot's 10 bytes against vorkane_state's, two-part dates,
 // the hi/lo split checked with integer arithmetic, and dates from text.
+#include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
-#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <thread>
@@ -42,7 +42,8 @@ struct RandomFile {
             file.put(n, r);
         }
         for (int i = 0; i < 200; ++i)
-            dates.push_back(tmin + 32.0L * 4999 + 128.0L * std::ldexp(static_cast<long double>(random() >> 1), -63));
+            dates.push_back(tmin + 32.0L * 4999 +
+                            128.0L * std::ldexp(static_cast<long double>(random() >> 1), -63));
         dates[17] = tmin + 32.0L * 4990;  // record 4991: all zero
         dates[60] = std::nanl("");
         dates[61] = 1e7L;
@@ -67,7 +68,8 @@ TEST(LibraryInterface, ManyDatesGiveEachDatesBitsAndStatus) {
         State expected;
         ASSERT_EQ(statuses[i], vorkane_state(one.eph, f.dates[i], expected)) << i;
         for (int k = 0; k < 66; ++k) {
-            if (statuses[i] == VORKANE_OK) EXPECT_TRUE(same_value(&states[i][k], &expected[k])) << i << " " << k;
+            if (statuses[i] == VORKANE_OK)
+                EXPECT_TRUE(same_value(&states[i][k], &expected[k])) << i << " " << k;
             else EXPECT_EQ(states[i][k], 7.0L) << i;
         }
     }
@@ -158,7 +160,8 @@ TEST(LibraryInterface, PairsAreTheNearestBinary64AndTheExactRest) {
         EXPECT_EQ(check_pair(v.data(), hi, lo), "") << std::hex << int(v[9]) << int(v[8]);
     }
     // Zeros, infinities and NaNs: lo is 0.
-    const long double specials[] = {0.0L, -0.0L, INFINITY, -INFINITY, NAN, 0x1.fffffffffffffffep+1023L};
+    const long double specials[] = {0.0L,      -0.0L, INFINITY,
+                                    -INFINITY, NAN,   0x1.fffffffffffffffep+1023L};
     for (long double x : specials) {
         unsigned char bytes[10];
         std::memcpy(bytes, &x, 10);
@@ -174,7 +177,8 @@ TEST(LibraryInterface, PairsAreTheNearestBinary64AndTheExactRest) {
 
 TEST(LibraryInterface, TwoPartDatesGiveTheSameBytesAndExactPairs) {
     RandomFile f;
-    Handle one(f.dir.file("data")), bytes_handle(f.dir.file("data")), pairs_handle(f.dir.file("data"));
+    Handle one(f.dir.file("data")), bytes_handle(f.dir.file("data")),
+        pairs_handle(f.dir.file("data"));
     const size_t n = f.dates.size();
     std::vector<double> jd1(n), jd2(n);
     for (size_t i = 0; i < n; ++i) {
@@ -188,8 +192,12 @@ TEST(LibraryInterface, TwoPartDatesGiveTheSameBytesAndExactPairs) {
     auto* byte_rows = reinterpret_cast<unsigned char(*)[66][10]>(bytes.data());
     auto* hi_rows = reinterpret_cast<double(*)[66]>(hi.data());
     auto* lo_rows = reinterpret_cast<double(*)[66]>(lo.data());
-    EXPECT_EQ(vorkane_states_bytes(bytes_handle.eph, n, jd1.data(), jd2.data(), byte_rows, byte_statuses.data()), n - 3);
-    EXPECT_EQ(vorkane_states_pairs(pairs_handle.eph, n, jd1.data(), jd2.data(), hi_rows, lo_rows, pair_statuses.data()), n - 3);
+    EXPECT_EQ(vorkane_states_bytes(bytes_handle.eph, n, jd1.data(), jd2.data(), byte_rows,
+                                   byte_statuses.data()),
+              n - 3);
+    EXPECT_EQ(vorkane_states_pairs(pairs_handle.eph, n, jd1.data(), jd2.data(), hi_rows, lo_rows,
+                                   pair_statuses.data()),
+              n - 3);
     for (size_t i = 0; i < n; ++i) {
         State expected;
         const int status = vorkane_state(one.eph, f.dates[i], expected);
@@ -232,7 +240,9 @@ TEST(LibraryInterface, DatesFromTextAsTheProgramReadsThem) {
     for (const auto& v : values) {
         unsigned char date[10];
         char message[80] = "untouched";
-        ASSERT_EQ(vorkane_date_from_text(v.text, std::strlen(v.text), date, message, sizeof message), 0) << v.text;
+        ASSERT_EQ(
+            vorkane_date_from_text(v.text, std::strlen(v.text), date, message, sizeof message), 0)
+            << v.text;
         long double x = 0.0L;
         std::memcpy(&x, date, 10);
         EXPECT_EQ(testing_support::check_nearest(v.digits, v.exp10, x), "") << v.text;
@@ -253,7 +263,8 @@ TEST(LibraryInterface, DatesFromTextAsTheProgramReadsThem) {
     for (const auto& f : failures) {
         unsigned char date[10] = {1, 2, 3};
         char message[80];
-        EXPECT_EQ(vorkane_date_from_text(f.text, std::strlen(f.text), date, message, sizeof message), -1);
+        EXPECT_EQ(
+            vorkane_date_from_text(f.text, std::strlen(f.text), date, message, sizeof message), -1);
         EXPECT_STREQ(message, f.message) << f.text;
         EXPECT_EQ(date[0], 1);
     }
@@ -271,7 +282,8 @@ TEST(LibraryInterface, DatesFromTextAsTheProgramReadsThem) {
 
 TEST(LibraryInterface, DatesFromTextInTwoThreads) {
     // Long numbers keep each conversion busy while the other thread runs.
-    const std::string a = "2451545." + std::string(400, '3'), b = "2451546." + std::string(400, '7');
+    const std::string a = "2451545." + std::string(400, '3'),
+                      b = "2451546." + std::string(400, '7');
     unsigned char expected_a[10], expected_b[10];
     ASSERT_EQ(vorkane_date_from_text(a.data(), a.size(), expected_a, nullptr, 0), 0);
     ASSERT_EQ(vorkane_date_from_text(b.data(), b.size(), expected_b, nullptr, 0), 0);
@@ -279,7 +291,8 @@ TEST(LibraryInterface, DatesFromTextInTwoThreads) {
     auto run = [](const std::string& text, const unsigned char* expected, int& wrong) {
         for (int i = 0; i < 2000; ++i) {
             unsigned char got[10];
-            if (vorkane_date_from_text(text.data(), text.size(), got, nullptr, 0) != 0 || !same_value(got, expected))
+            if (vorkane_date_from_text(text.data(), text.size(), got, nullptr, 0) != 0 ||
+                !same_value(got, expected))
                 ++wrong;
         }
     };
@@ -296,14 +309,10 @@ TEST(LibraryInterface, ValuesAreWrittenAsTheProgramWritesThem) {
         long double value;
         const char* field;
     } cases[] = {
-        {2451545.0L, "    2451545.000000000    "},
-        {-17.5L, "   -17.50000000000000    "},
-        {0.0L, "    0.000000000000000    "},
-        {-0.0L, "   -0.000000000000000    "},
-        {0.0172L, "   0.1720000000000000E-01"},
-        {1e150L, "   0.1000000000000000+151"},
-        {1e1000L, "*************************"},
-        {-INFINITY, "                -Infinity"},
+        {2451545.0L, "    2451545.000000000    "}, {-17.5L, "   -17.50000000000000    "},
+        {0.0L, "    0.000000000000000    "},       {-0.0L, "   -0.000000000000000    "},
+        {0.0172L, "   0.1720000000000000E-01"},    {1e150L, "   0.1000000000000000+151"},
+        {1e1000L, "*************************"},    {-INFINITY, "                -Infinity"},
         {NAN, "                      NaN"},
     };
     for (const auto& c : cases) {

@@ -1,10 +1,10 @@
 // The library against the program's state routine: the same 10-byte
 // patterns in every slot on the real excerpts, every status with the state
 // left as it was, handles in two threads, and the caller's x87 settings.
+#include <gtest/gtest.h>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <gtest/gtest.h>
 #include <limits>
 #include <random>
 #include <thread>
@@ -43,8 +43,13 @@ struct Handle {
 // Dates spread at random over the records of both excerpts, with the
 // reference dates and the first and last dates of each excerpt.
 std::vector<long double> excerpt_dates() {
-    std::vector<long double> dates = {2451545.0L, 2451620.25L, 2454250.75L, 2451504.5L,
-                                      std::nextafter(2451696.5L, 0.0L), 2454096.5L, std::nextafter(2454480.5L, 0.0L)};
+    std::vector<long double> dates = {2451545.0L,
+                                      2451620.25L,
+                                      2454250.75L,
+                                      2451504.5L,
+                                      std::nextafter(2451696.5L, 0.0L),
+                                      2454096.5L,
+                                      std::nextafter(2454480.5L, 0.0L)};
     std::mt19937_64 random(20261210);
     for (int i = 0; i < 300; ++i) {
         const bool first = i % 2 == 0;
@@ -138,8 +143,12 @@ TEST(Library, TwoHandlesInTwoThreadsAgreeWithOne) {
     Handle one(dir.file("data")), a(dir.file("data")), b(dir.file("data"));
     const auto expected = states_of(one.eph, dates);
     std::vector<State> got_a, got_b;
-    std::thread ta([&] { for (int i = 0; i < 20; ++i) got_a = states_of(a.eph, dates); });
-    std::thread tb([&] { for (int i = 0; i < 20; ++i) got_b = states_of(b.eph, reversed); });
+    std::thread ta([&] {
+        for (int i = 0; i < 20; ++i) got_a = states_of(a.eph, dates);
+    });
+    std::thread tb([&] {
+        for (int i = 0; i < 20; ++i) got_b = states_of(b.eph, reversed);
+    });
     ta.join();
     tb.join();
     for (size_t i = 0; i < dates.size(); ++i) {

@@ -1,7 +1,7 @@
 #include "diagnostics/line_buffer.hpp"
 
-#include <cstdint>
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <string>
 
 namespace {

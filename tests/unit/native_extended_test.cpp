@@ -1,9 +1,9 @@
 // The conversions between binary128 (64-bit ARM's long double) and the
 // extended format: hand-derived cases, and on x86-64 the compiler's own
 // conversions between long double and __float128, a separate implementation.
+#include <gtest/gtest.h>
 #include <cstdint>
 #include <cstring>
-#include <gtest/gtest.h>
 
 #include "platform/native_extended.hpp"
 #include "support/extended_operands.hpp"
@@ -14,10 +14,14 @@ using softx::X80;
 using vkrt::u128;
 
 constexpr uint64_t jbit = uint64_t{1} << 63;
-constexpr u128 quad(unsigned sign_exponent, u128 fraction) { return (u128{sign_exponent} << 112) | fraction; }
+constexpr u128 quad(unsigned sign_exponent, u128 fraction) {
+    return (u128{sign_exponent} << 112) | fraction;
+}
 constexpr u128 bit(int n) { return u128{1} << n; }
 
-bool same(X80 a, X80 b) { return a.significand == b.significand && a.sign_exponent == b.sign_exponent; }
+bool same(X80 a, X80 b) {
+    return a.significand == b.significand && a.sign_exponent == b.sign_exponent;
+}
 
 TEST(NativeExtended, ExtendedValuesBecomeTheBinary128ValuesOfTheSameNumber) {
     struct Case {
@@ -63,8 +67,12 @@ TEST(NativeExtended, Binary128ValuesRoundToTheNearestExtendedValueTiesToEven) {
         {"3 * 2^-16446 ties to 2 * 2^-16445", quad(0, bit(49) | bit(48)), {2, 0}},
         {"below the smallest normal rounds up to it", quad(0, bit(112) - 1), {jbit, 1}},
         {"infinity", quad(0xffff, 0), {jbit, 0xffff}},
-        {"NaN payload kept at the top", quad(0x7fff, bit(111) | bit(49)), {jbit | (jbit >> 1) | 1, 0x7fff}},
-        {"NaN with a payload below the kept bits: quiet", quad(0x7fff, 1), {jbit | (jbit >> 1), 0x7fff}},
+        {"NaN payload kept at the top",
+         quad(0x7fff, bit(111) | bit(49)),
+         {jbit | (jbit >> 1) | 1, 0x7fff}},
+        {"NaN with a payload below the kept bits: quiet",
+         quad(0x7fff, 1),
+         {jbit | (jbit >> 1), 0x7fff}},
     };
     for (const Case& c : cases) EXPECT_TRUE(same(vkrt::extended_from_quad(c.q), c.x)) << c.what;
 }
@@ -78,8 +86,9 @@ TEST(NativeExtended, ConversionsAgreeWithTheCompilersOwn) {
     testing_support::Random random(29);
     int compared = 0;
     for (int i = 0; i < 200000; ++i) {
-        const X80 x = random.next() % 2 == 0 ? testing_support::random_extended(random)
-                                               : X80{random.next() | jbit, static_cast<uint16_t>(random.next())};
+        const X80 x = random.next() % 2 == 0
+                          ? testing_support::random_extended(random)
+                          : X80{random.next() | jbit, static_cast<uint16_t>(random.next())};
         const unsigned exponent = x.sign_exponent & 0x7fff;
         const bool normalised = (x.significand & jbit) != 0;
         if (exponent == 0x7fff || (exponent != 0) != normalised) continue;
@@ -90,7 +99,8 @@ TEST(NativeExtended, ConversionsAgreeWithTheCompilersOwn) {
         const __float128 wide = value;
         u128 expected;
         std::memcpy(&expected, &wide, sizeof expected);
-        ASSERT_TRUE(vkrt::quad_from_extended(x) == expected) << std::hex << x.sign_exponent << ' ' << x.significand;
+        ASSERT_TRUE(vkrt::quad_from_extended(x) == expected)
+            << std::hex << x.sign_exponent << ' ' << x.significand;
 
         // A binary128 value with any low bits, rounded back.
         const u128 q = expected ^ (u128{random.next()} & (bit(49) - 1));
@@ -100,7 +110,8 @@ TEST(NativeExtended, ConversionsAgreeWithTheCompilersOwn) {
         X80 rounded{};
         std::memcpy(&rounded.significand, &narrowed, 8);
         std::memcpy(&rounded.sign_exponent, reinterpret_cast<const char*>(&narrowed) + 8, 2);
-        ASSERT_TRUE(same(vkrt::extended_from_quad(q), rounded)) << std::hex << x.sign_exponent << ' ' << x.significand;
+        ASSERT_TRUE(same(vkrt::extended_from_quad(q), rounded))
+            << std::hex << x.sign_exponent << ' ' << x.significand;
         ++compared;
     }
     EXPECT_GT(compared, 150000);

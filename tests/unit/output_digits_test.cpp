@@ -3,11 +3,11 @@
 // string. Random values over the whole exponent range (subnormals included),
 // values at and next to every threshold and every decimal rounding boundary,
 // and exact halfway cases.
+#include <gtest/gtest.h>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -106,9 +106,7 @@ TEST(GDigits, RandomValuesOverTheWholeRange) {
     EXPECT_EQ(compare_all(random_values(20240611, 3000, 1, 32766)), 0);
 }
 
-TEST(GDigits, RandomSubnormals) {
-    EXPECT_EQ(compare_all(random_values(7, 300, 0, 0)), 0);
-}
+TEST(GDigits, RandomSubnormals) { EXPECT_EQ(compare_all(random_values(7, 300, 0, 0)), 0); }
 
 TEST(GDigits, RandomValuesOfOrdinaryMagnitude) {
     EXPECT_EQ(compare_all(random_values(42, 100000, 16383 - 70, 16383 + 70)), 0);
@@ -161,7 +159,8 @@ TEST(GDigits, ExactHalfwayCases) {
         const uint64_t head = 1000000000000000ull + random() % 9000000000000000ull;
         values.push_back(static_cast<long double>(head * 10 + 5));
         values.push_back(static_cast<long double>(head * 100 + 50));
-        if (head < 1800000000000000ull) values.push_back(static_cast<long double>(head * 1000 + 500));
+        if (head < 1800000000000000ull)
+            values.push_back(static_cast<long double>(head * 1000 + 500));
         values.push_back(static_cast<long double>(head % 9000000000000000ull) + 0.5L);
     }
     EXPECT_EQ(compare_all(values), 0);

@@ -1,10 +1,10 @@
 // G25.16 fields of single values: the published table of fields, the sign
 // settings, the thresholds themselves, and other widths and digit counts.
+#include <gtest/gtest.h>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <gtest/gtest.h>
 #include <string>
 
 #include "support/dotted_text.hpp"
@@ -17,8 +17,8 @@ namespace {
 using testing_support::nearest;
 using testing_support::program_settings;
 
-std::string field(long double x, const vkrt::EditSettings& settings = program_settings,
-                  int w = 25, int d = 16) {
+std::string field(long double x, const vkrt::EditSettings& settings = program_settings, int w = 25,
+                  int d = 16) {
     char bytes[vkrt::max_field_width];
     vkrt::edit_g(x, w, d, settings, bytes);
     return std::string(bytes, static_cast<size_t>(w));
@@ -141,7 +141,8 @@ TEST(GField, SoftwareFormatThresholdsAreTheUnitsAndRaiseNoFlag) {
         EXPECT_TRUE(same_value(soft[d].margin, hard.margin)) << d;
         EXPECT_TRUE(same_value(soft[d].lower, hard.lower)) << d;
         EXPECT_TRUE(same_value(soft[d].power, hard.power)) << d;
-        for (int j = 0; j < d; ++j) EXPECT_TRUE(same_value(soft[d].reach[j], hard.reach[j])) << d << ' ' << j;
+        for (int j = 0; j < d; ++j)
+            EXPECT_TRUE(same_value(soft[d].reach[j], hard.reach[j])) << d << ' ' << j;
     }
 }
 

@@ -2,12 +2,12 @@
 // on the process locale: records written under every rounding mode and under
 // a locale with a decimal comma are identical to those written under the
 // defaults.
+#include <gtest/gtest.h>
 #include <cfenv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,12 +23,29 @@ using testing_support::program_settings;
 // Values across every shape, built before any setting is changed (reading
 // decimal text itself depends on the rounding mode).
 std::vector<long double> sample_values() {
-    std::vector<long double> values = {2451545.0L, -17.5L, 0.0L, -0.0L, 1e16L, INFINITY,
-                                       std::nanl(""), 9999999999999999.5L,
-                                       1234567890123456.5L, 1234567890123457.5L};
-    const char* texts[] = {"0.98", "-0.0003", "0.1", "0.0999999999999999951", "1e100",
-                           "-1.2345e-250", "9.99e998", "1e999", "1e-1000", "1e-1001",
-                           "0.9834567890123456789", "4e-4950", "1.1e4932"};
+    std::vector<long double> values = {2451545.0L,
+                                       -17.5L,
+                                       0.0L,
+                                       -0.0L,
+                                       1e16L,
+                                       INFINITY,
+                                       std::nanl(""),
+                                       9999999999999999.5L,
+                                       1234567890123456.5L,
+                                       1234567890123457.5L};
+    const char* texts[] = {"0.98",
+                           "-0.0003",
+                           "0.1",
+                           "0.0999999999999999951",
+                           "1e100",
+                           "-1.2345e-250",
+                           "9.99e998",
+                           "1e999",
+                           "1e-1000",
+                           "1e-1001",
+                           "0.9834567890123456789",
+                           "4e-4950",
+                           "1.1e4932"};
     for (const char* text : texts) values.push_back(std::strtold(text, nullptr));
     const vkrt::GThresholds& t = vkrt::g_thresholds[16];
     values.push_back(t.lower);
@@ -80,9 +97,9 @@ public:
 
     // Switches to the first locale that writes a decimal comma.
     bool use_decimal_comma() {
-        const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8",
+        const char* names[] = {"de_DE.UTF-8", "de_DE.utf8",  "fr_FR.UTF-8", "fr_FR.utf8",
                                "ru_RU.UTF-8", "nl_NL.UTF-8", "it_IT.UTF-8", "es_ES.UTF-8",
-                               "de_DE", "fr_FR"};
+                               "de_DE",       "fr_FR"};
         for (const char* name : names) {
             if (std::setlocale(LC_NUMERIC, name) == nullptr) continue;
             if (std::strcmp(std::localeconv()->decimal_point, ",") == 0) return true;

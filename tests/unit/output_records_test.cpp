@@ -1,8 +1,8 @@
 // Records of formatted write statements: fields side by side, format
 // reversion into new records, CR LF after every record, and the formats the
 // parser accepts.
-#include <cstdlib>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,7 +28,9 @@ TEST(FormattedWrite, RecordOfThreeFieldsKeepsTrailingBlanks) {
     const std::vector<long double> values = {nearest("0.9672416237"), nearest("-0.1771354586"),
                                              nearest("-0.0767990412")};
     EXPECT_EQ(records("(3g25.16)", values),
-              testing_support::undot("···0.9672416237000000······-0.1771354586000000······-0.7679904120000000E-01") + "\r\n");
+              testing_support::undot(
+                  "···0.9672416237000000······-0.1771354586000000······-0.7679904120000000E-01") +
+                  "\r\n");
     EXPECT_EQ(records("(3g25.16)", {1.0L, 2.0L, 3.0L}),
               "    1.000000000000000        2.000000000000000        3.000000000000000    \r\n");
 }
@@ -40,14 +42,10 @@ TEST(FormattedWrite, RecordShapes) {
         std::vector<size_t> record_lengths;  // without the terminator
     };
     const Case cases[] = {
-        {"(g25.16)", 1, {25}},
-        {"(3g25.16)", 60, std::vector<size_t>(20, 75)},
-        {"(3g25.16)", 4, {75, 25}},
-        {"(3g25.16)", 5, {75, 50}},
-        {"(3g25.16)", 3, {75}},
-        {"(g25.16)", 3, {25, 25, 25}},
-        {"(2G10.3)", 3, {20, 10}},
-        {"(3g25.16)", 0, {0}},
+        {"(g25.16)", 1, {25}},      {"(3g25.16)", 60, std::vector<size_t>(20, 75)},
+        {"(3g25.16)", 4, {75, 25}}, {"(3g25.16)", 5, {75, 50}},
+        {"(3g25.16)", 3, {75}},     {"(g25.16)", 3, {25, 25, 25}},
+        {"(2G10.3)", 3, {20, 10}},  {"(3g25.16)", 0, {0}},
     };
     for (const Case& c : cases) {
         const std::vector<long double> values(static_cast<size_t>(c.count), 0.5L);
@@ -64,7 +62,8 @@ TEST(FormattedWrite, RecordShapes) {
 // The date and the 60 numbers through the program's two statements.
 TEST(FormattedWrite, FullOutputIs1567Bytes) {
     std::vector<long double> state(60);
-    for (int i = 0; i < 60; ++i) state[static_cast<size_t>(i)] = (i % 2 ? -1.0L : 1.0L) * (i + 1) / 7.0L;
+    for (int i = 0; i < 60; ++i)
+        state[static_cast<size_t>(i)] = (i % 2 ? -1.0L : 1.0L) * (i + 1) / 7.0L;
     const std::string out = records("(g25.16)", {2451545.0L}) + records("(3g25.16)", state);
     ASSERT_EQ(out.size(), 1567u);
     EXPECT_EQ(out.substr(0, 27), "    2451545.000000000    \r\n");

@@ -1,8 +1,8 @@
 // The reference outputs, produced independently of this program, have the
 // shape our statements write: each field read back as a number and written
 // again under the same formats gives the file byte for byte.
-#include <cstdlib>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <string>
 #include <vector>
 

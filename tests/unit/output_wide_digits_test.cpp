@@ -2,9 +2,9 @@
 // expansion by schoolbook arithmetic rounded on its digit string: random
 // values over the whole exponent range (the native 128-bit path and the big
 // integer path), values next to powers of ten, and halfway cases.
+#include <gtest/gtest.h>
 #include <cmath>
 #include <cstdint>
-#include <gtest/gtest.h>
 #include <random>
 #include <string>
 
@@ -16,7 +16,8 @@ namespace {
 
 std::string digits_text(unsigned __int128 d) {
     std::string text;
-    for (; d != 0; d /= 10) text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(d % 10)));
+    for (; d != 0; d /= 10)
+        text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(d % 10)));
     return text;
 }
 
@@ -55,12 +56,14 @@ TEST(WideDigits, NextToPowersOfTenAndAtHalfwayCases) {
     // Where the estimate of the decimal exponent can be off by one.
     for (int k = -30; k <= 30; ++k) {
         const long double p = std::pow(10.0L, static_cast<long double>(k));
-        for (const long double x : {p, std::nextafter(p, 0.0L), std::nextafter(p, 1e40L)}) expect_21_digits(x);
+        for (const long double x : {p, std::nextafter(p, 0.0L), std::nextafter(p, 1e40L)})
+            expect_21_digits(x);
     }
     // m * 2^-10 with m odd has m * 5^10 as its digits, ending in 5: 22 of
     // them for m from 1.024e14, so that 21 digits fall exactly halfway and
     // round to even both ways.
-    for (const uint64_t m : {102400000000001ull, 102400000000003ull, 555555555555555ull, 1023999999999999ull})
+    for (const uint64_t m :
+         {102400000000001ull, 102400000000003ull, 555555555555555ull, 1023999999999999ull})
         expect_21_digits(std::ldexp(static_cast<long double>(m), -10));
 }
 

@@ -1,9 +1,9 @@
 // Stop texts, the exception note and error reports, checked byte for byte on
 // standard error together with the exit status, each in a child process.
+#include <gtest/gtest.h>
 #include <cerrno>
 #include <cfloat>
 #include <csignal>
-#include <gtest/gtest.h>
 #include <string>
 
 #include "diagnostics/error_codes.hpp"
@@ -28,14 +28,38 @@ void use_program_settings(int32_t backtrace = 0) {
 }
 
 // Flags raised on purpose, in one unit or the other.
-void x87_invalid() { volatile long double z = 0.0L; z = z / z; }
-void x87_denormal() { volatile long double d = LDBL_TRUE_MIN, two = 2.0L; d = d * two; }
-void x87_overflow() { volatile long double m = LDBL_MAX; m = m * 2.0L; }
-void x87_divide_by_zero() { volatile long double z = 0.0L; z = 1.0L / z; }
-void x87_inexact() { volatile long double t = 3.0L; t = 1.0L / t; }
-void sse_divide_by_zero() { volatile double z = 0.0; z = 1.0 / z; }
-void sse_underflow() { volatile double m = DBL_MIN; m = m * DBL_MIN; }
-void sse_invalid() { volatile double z = 0.0; z = z / z; }
+void x87_invalid() {
+    volatile long double z = 0.0L;
+    z = z / z;
+}
+void x87_denormal() {
+    volatile long double d = LDBL_TRUE_MIN, two = 2.0L;
+    d = d * two;
+}
+void x87_overflow() {
+    volatile long double m = LDBL_MAX;
+    m = m * 2.0L;
+}
+void x87_divide_by_zero() {
+    volatile long double z = 0.0L;
+    z = 1.0L / z;
+}
+void x87_inexact() {
+    volatile long double t = 3.0L;
+    t = 1.0L / t;
+}
+void sse_divide_by_zero() {
+    volatile double z = 0.0;
+    z = 1.0 / z;
+}
+void sse_underflow() {
+    volatile double m = DBL_MIN;
+    m = m * DBL_MIN;
+}
+void sse_invalid() {
+    volatile double z = 0.0;
+    z = z / z;
+}
 
 const char range_text[] = "Date out of fund de440 (1549.12.21 - 2650.01.25)";
 const std::string note = "Note: The following floating-point exceptions are signalling:";
@@ -49,13 +73,25 @@ TEST(Stop, WritesTheNoteOfRaisedFlagsInFixedOrderThenTheStopLine) {
     const Case cases[] = {
         {"nothing raised", {}, ""},
         {"inexact alone", {x87_inexact}, ""},
-        {"invalid and denormal", {x87_invalid, x87_denormal}, note + " IEEE_INVALID_FLAG IEEE_DENORMAL\n"},
-        {"overflow before denormal", {x87_denormal, x87_overflow}, note + " IEEE_OVERFLOW_FLAG IEEE_DENORMAL\n"},
-        {"both units, named once", {x87_divide_by_zero, sse_divide_by_zero}, note + " IEEE_DIVIDE_BY_ZERO\n"},
+        {"invalid and denormal",
+         {x87_invalid, x87_denormal},
+         note + " IEEE_INVALID_FLAG IEEE_DENORMAL\n"},
+        {"overflow before denormal",
+         {x87_denormal, x87_overflow},
+         note + " IEEE_OVERFLOW_FLAG IEEE_DENORMAL\n"},
+        {"both units, named once",
+         {x87_divide_by_zero, sse_divide_by_zero},
+         note + " IEEE_DIVIDE_BY_ZERO\n"},
         {"SSE alone", {sse_underflow}, note + " IEEE_UNDERFLOW_FLAG\n"},
         {"all five",
-         {sse_invalid, x87_overflow, [] { x87_denormal(); sse_underflow(); x87_divide_by_zero(); }},
-         note + " IEEE_INVALID_FLAG IEEE_DIVIDE_BY_ZERO IEEE_OVERFLOW_FLAG IEEE_UNDERFLOW_FLAG IEEE_DENORMAL\n"},
+         {sse_invalid, x87_overflow,
+          [] {
+              x87_denormal();
+              sse_underflow();
+              x87_divide_by_zero();
+          }},
+         note + " IEEE_INVALID_FLAG IEEE_DIVIDE_BY_ZERO IEEE_OVERFLOW_FLAG IEEE_UNDERFLOW_FLAG "
+                "IEEE_DENORMAL\n"},
     };
     for (const Case& c : cases) {
         RunResult r = run_in_child([&] {
@@ -167,16 +203,28 @@ TEST(RuntimeError, ChoosesOwnTextThenSystemTextThenGenericText) {
 
 // Every family by its number, with the texts as the error table lists them.
 TEST(RuntimeError, GenericTextOfEveryFamily) {
-    const char* const texts[] = {
-        "Operating system error", "Conflicting statement options", "Bad statement option",
-        "Missing statement option", "File already opened in another unit", "Unattached unit",
-        "FORMAT error", "Incorrect ACTION specified", "Read past ENDFILE record",
-        "Corrupt unformatted sequential file", "Bad value during read", "Numeric overflow on read",
-        "Internal error in run-time library", "Internal unit I/O error", "Unknown error code",
-        "Write exceeds length of DIRECT access record", "I/O past end of record on unformatted file",
-        "Unformatted file structure has been corrupted",
-        "Inquire statement identifies an internal file", "Bad ID in WAIT statement",
-        "Unknown error code", "Unknown error code"};
+    const char* const texts[] = {"Operating system error",
+                                 "Conflicting statement options",
+                                 "Bad statement option",
+                                 "Missing statement option",
+                                 "File already opened in another unit",
+                                 "Unattached unit",
+                                 "FORMAT error",
+                                 "Incorrect ACTION specified",
+                                 "Read past ENDFILE record",
+                                 "Corrupt unformatted sequential file",
+                                 "Bad value during read",
+                                 "Numeric overflow on read",
+                                 "Internal error in run-time library",
+                                 "Internal unit I/O error",
+                                 "Unknown error code",
+                                 "Write exceeds length of DIRECT access record",
+                                 "I/O past end of record on unformatted file",
+                                 "Unformatted file structure has been corrupted",
+                                 "Inquire statement identifies an internal file",
+                                 "Bad ID in WAIT statement",
+                                 "Unknown error code",
+                                 "Unknown error code"};
     int code = 5000;
     for (const char* text : texts) {
         EXPECT_STREQ(vkrt::generic_error_text(static_cast<vkrt::LibError>(code)), text) << code;
@@ -193,7 +241,8 @@ TEST(RuntimeError, TraceHeadingFollowsWhenBacktraceIsOn) {
         vkrt::runtime_error({"vorkane", 3, 0}, vkrt::LIBERROR_END, nullptr);
     });
     EXPECT_EQ(r.exit_status, 2);
-    const std::string head = "At line 3 of file vorkane\nRun-time error: End of file\n\nError termination. Backtrace:\n";
+    const std::string head =
+        "At line 3 of file vorkane\nRun-time error: End of file\n\nError termination. Backtrace:\n";
     EXPECT_EQ(r.err.substr(0, head.size()), head);
 }
 
@@ -212,7 +261,8 @@ TEST(OtherReports, SystemAndInternalErrorsHaveTheirStatus) {
         vkrt::internal_error(&where, "Unsupported real kind during IO");
     });
     EXPECT_EQ(internal.exit_status, 3);
-    EXPECT_EQ(internal.err, "At line 8 of file vorkane\nInternal Error: Unsupported real kind during IO\n");
+    EXPECT_EQ(internal.err,
+              "At line 8 of file vorkane\nInternal Error: Unsupported real kind during IO\n");
 
     RunResult no_locus = run_in_child([] {
         use_program_settings();
@@ -228,7 +278,8 @@ TEST(OtherReports, ASecondReportAbortsWithTheAbortHeading) {
         vkrt::runtime_error({"vorkane", 3, 0}, vkrt::LIBERROR_END, nullptr);
     });
     EXPECT_EQ(r.signal, SIGABRT);
-    const std::string first = "At line 3 of file vorkane\nRun-time error: End of file\n\nError termination. Backtrace:\n";
+    const std::string first =
+        "At line 3 of file vorkane\nRun-time error: End of file\n\nError termination. Backtrace:\n";
     ASSERT_EQ(r.err.substr(0, first.size()), first);
     EXPECT_NE(r.err.find("\nProgram aborted. Backtrace:\n", first.size()), std::string::npos);
     EXPECT_EQ(r.err.find("Run-time error", first.size()), std::string::npos);
@@ -237,10 +288,38 @@ TEST(OtherReports, ASecondReportAbortsWithTheAbortHeading) {
 TEST(OtherReports, ClosedStandardErrorKeepsEveryExitStatus) {
     testing_support::ChildOptions closed;
     closed.close_stderr = true;
-    EXPECT_EQ(run_in_child([] { use_program_settings(1); vkrt::stop_with_text("x", 1, false); }, closed).exit_status, 0);
-    EXPECT_EQ(run_in_child([] { use_program_settings(1); vkrt::runtime_error({"v", 3, 10}, vkrt::LIBERROR_END, nullptr); }, closed).exit_status, 2);
-    EXPECT_EQ(run_in_child([] { use_program_settings(1); vkrt::os_error("m"); }, closed).exit_status, 1);
-    EXPECT_EQ(run_in_child([] { use_program_settings(1); vkrt::internal_error(nullptr, "m"); }, closed).exit_status, 3);
+    EXPECT_EQ(run_in_child(
+                  [] {
+                      use_program_settings(1);
+                      vkrt::stop_with_text("x", 1, false);
+                  },
+                  closed)
+                  .exit_status,
+              0);
+    EXPECT_EQ(run_in_child(
+                  [] {
+                      use_program_settings(1);
+                      vkrt::runtime_error({"v", 3, 10}, vkrt::LIBERROR_END, nullptr);
+                  },
+                  closed)
+                  .exit_status,
+              2);
+    EXPECT_EQ(run_in_child(
+                  [] {
+                      use_program_settings(1);
+                      vkrt::os_error("m");
+                  },
+                  closed)
+                  .exit_status,
+              1);
+    EXPECT_EQ(run_in_child(
+                  [] {
+                      use_program_settings(1);
+                      vkrt::internal_error(nullptr, "m");
+                  },
+                  closed)
+                  .exit_status,
+              3);
 }
 
 }  // namespace

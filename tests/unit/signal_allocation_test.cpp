@@ -2,22 +2,23 @@
 // replaced by forwarders to the C library's allocator that, once a child has
 // armed the guard, end the child with a marker on standard error instead.
 // Left out under sanitizers, which bring allocators of their own.
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "diagnostics/signals.hpp"
 #include "driver/fpu.hpp"
 #include "ephemeris/vorkane.hpp"
 #include "support/child_process.hpp"
+#include "support/default_signals.hpp"
 #include "support/record_file.hpp"
 #include "support/scratch_dir.hpp"
-#include "support/default_signals.hpp"
 
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || \
+    __has_feature(thread_sanitizer)
 #define VORKANE_OWN_ALLOCATOR 1
 #endif
 #endif
@@ -88,7 +89,8 @@ TEST(SignalAllocation, TheReportAllocatesNothing) {
             raise(signal);
         });
         EXPECT_EQ(result.signal, signal) << result.err;
-        EXPECT_NE(result.err.find("\nBacktrace for this error:\n#0  0x"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("\nBacktrace for this error:\n#0  0x"), std::string::npos)
+            << result.err;
         EXPECT_EQ(result.err.find(allocation_marker), std::string::npos) << result.err;
     }
 }
@@ -119,7 +121,8 @@ TEST(EvaluationAllocation, TheStateRoutineAllocatesNothing) {
             allocation_forbidden = 1;
             long double state[66];
             const int32_t velocity_flag = 1;
-            for (long double date : {2451545.0L, 2451560.25L, 2451570.0L}) vorkane(date, velocity_flag, state);
+            for (long double date : {2451545.0L, 2451560.25L, 2451570.0L})
+                vorkane(date, velocity_flag, state);
             allocation_forbidden = 0;  // the exit of the test child may allocate
         },
         {dir.path()});

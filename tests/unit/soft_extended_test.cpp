@@ -1,8 +1,8 @@
 // The software extended format: hand-derived results and flags of the cases
 // that decide its rules (these hold on every processor), and a sample of
 // random operands of every class against the x87 unit where there is one.
-#include <cstdint>
 #include <gtest/gtest.h>
+#include <cstdint>
 
 #include "platform/soft_extended.hpp"
 #include "support/soft_extended_comparison.hpp"
@@ -12,11 +12,13 @@ namespace {
 using softx::X80;
 
 constexpr uint64_t jbit = uint64_t{1} << 63;  // the integer bit
-constexpr uint64_t q = uint64_t{1} << 62;  // the quiet bit
+constexpr uint64_t q = uint64_t{1} << 62;     // the quiet bit
 constexpr unsigned IE = softx::invalid, DE = softx::denormal, ZE = softx::zero_divide,
                    OE = softx::overflow, UE = softx::underflow, PE = softx::precision;
 
-constexpr X80 x(uint16_t sign_exponent, uint64_t significand) { return {significand, sign_exponent}; }
+constexpr X80 x(uint16_t sign_exponent, uint64_t significand) {
+    return {significand, sign_exponent};
+}
 
 constexpr X80 one = x(0x3fff, jbit);
 constexpr X80 minus_one = x(0xbfff, jbit);
@@ -53,10 +55,10 @@ TEST(SoftExtended, HandDerivedResultsAndFlags) {
         {"+0 + -0 is +0", Op::add, plus_zero, minus_zero, plus_zero, 0},
         {"-0 + -0 is -0", Op::add, minus_zero, minus_zero, minus_zero, 0},
         {"1 + 2^-64: a tie, to even", Op::add, one, x(0x3fff - 64, jbit), one, PE},
-        {"(1 + 2^-63) + 2^-64: a tie, up to even", Op::add, x(0x3fff, jbit | 1), x(0x3fff - 64, jbit),
-         x(0x3fff, jbit | 2), PE},
-        {"1 + 2^-64 + 2^-127: above the tie", Op::add, one, x(0x3fff - 64, jbit | 1), x(0x3fff, jbit | 1),
-         PE},
+        {"(1 + 2^-63) + 2^-64: a tie, up to even", Op::add, x(0x3fff, jbit | 1),
+         x(0x3fff - 64, jbit), x(0x3fff, jbit | 2), PE},
+        {"1 + 2^-64 + 2^-127: above the tie", Op::add, one, x(0x3fff - 64, jbit | 1),
+         x(0x3fff, jbit | 1), PE},
         {"1 - 2^-200: just below 1", Op::sub, one, x(0x3fff - 200, jbit), one, PE},
         {"largest * 2 overflows", Op::mul, largest, x(0x4000, jbit), infinity, OE | PE},
         {"2^-16382 (1 - 2^-126) rounds up to 2^-16382: precision only", Op::mul,
@@ -76,17 +78,19 @@ TEST(SoftExtended, HandDerivedResultsAndFlags) {
         {"a denormal / 0: zero-divide only", Op::div, x(0x8000, 5), plus_zero, x(0xffff, jbit), ZE},
         {"1 / 3", Op::div, one, x(0x4000, 0xc000000000000000), x(0x3ffd, 0xaaaaaaaaaaaaaaab), PE},
         {"infinity - infinity", Op::sub, infinity, infinity, indefinite, IE},
-        {"a signalling NaN is quieted", Op::add, x(0x7fff, jbit | 1), one, x(0x7fff, jbit | q | 1), IE},
-        {"a quiet NaN beats a signalling one", Op::mul, x(0x7fff, jbit | 1), x(0x7fff, jbit | q), x(0x7fff, jbit | q),
+        {"a signalling NaN is quieted", Op::add, x(0x7fff, jbit | 1), one, x(0x7fff, jbit | q | 1),
          IE},
+        {"a quiet NaN beats a signalling one", Op::mul, x(0x7fff, jbit | 1), x(0x7fff, jbit | q),
+         x(0x7fff, jbit | q), IE},
         {"the larger significand wins", Op::add, x(0x7fff, jbit | q | 1), x(0xffff, jbit | q | 2),
          x(0xffff, jbit | q | 2), 0},
-        {"equal significands: the positive one", Op::sub, x(0xffff, jbit | q | 3), x(0x7fff, jbit | q | 3),
-         x(0x7fff, jbit | q | 3), 0},
-        {"an unnormal gives the indefinite, even against a NaN", Op::add, x(0x3fff, q), x(0x7fff, jbit | q | 7),
-         indefinite, IE},
+        {"equal significands: the positive one", Op::sub, x(0xffff, jbit | q | 3),
+         x(0x7fff, jbit | q | 3), x(0x7fff, jbit | q | 3), 0},
+        {"an unnormal gives the indefinite, even against a NaN", Op::add, x(0x3fff, q),
+         x(0x7fff, jbit | q | 7), indefinite, IE},
         {"a pseudo-infinity", Op::mul, x(0x7fff, 0), one, indefinite, IE},
-        {"a NaN decides: no denormal flag", Op::add, x(0x7fff, jbit | q), x(0, 1), x(0x7fff, jbit | q), 0},
+        {"a NaN decides: no denormal flag", Op::add, x(0x7fff, jbit | q), x(0, 1),
+         x(0x7fff, jbit | q), 0},
     };
     for (const SoftCase& c : cases) {
         unsigned flags = 0;
@@ -99,9 +103,11 @@ TEST(SoftExtended, HandDerivedResultsAndFlags) {
 
 TEST(SoftExtended, ConversionsAndComparisons) {
     unsigned flags = 0;
-    EXPECT_EQ(softx::truncate_to_int32(x(0x401d, 0xfffffffe00000000), flags), 2147483647);  // 2^31 - 1
+    EXPECT_EQ(softx::truncate_to_int32(x(0x401d, 0xfffffffe00000000), flags),
+              2147483647);  // 2^31 - 1
     EXPECT_EQ(flags, 0u);
-    EXPECT_EQ(softx::truncate_to_int32(x(0xc01e, jbit | (uint64_t{1} << 31)), flags), INT32_MIN);  // -(2^31 + 0.5)
+    EXPECT_EQ(softx::truncate_to_int32(x(0xc01e, jbit | (uint64_t{1} << 31)), flags),
+              INT32_MIN);  // -(2^31 + 0.5)
     EXPECT_EQ(flags, PE);
     flags = 0;
     EXPECT_EQ(softx::truncate_to_int32(x(0x401e, jbit), flags), INT32_MIN);  // 2^31: out of range

@@ -7,9 +7,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
-#include <gtest/gtest.h>
 #include <limits>
 #include <random>
 #include <vector>
@@ -18,9 +18,9 @@
 #include "ephemeris/state_evaluation.hpp"
 #include "support/de_excerpt.hpp"
 #include "support/frozen_state_routine.hpp"
-#include "support/soft_state_comparison.hpp"
 #include "support/run_program.hpp"
 #include "support/scratch_dir.hpp"
+#include "support/soft_state_comparison.hpp"
 
 namespace {
 
@@ -55,16 +55,24 @@ std::vector<long double> dates_in(long double start, long double length, std::mt
         const long double at = start + 4.0L * j * (length / 32);
         dates.insert(dates.end(), {at, std::nextafter(at, -1e9L), std::nextafter(at, 1e9L)});
     }
-    for (int i = 0; i < 20; ++i) dates.push_back(start + length * std::ldexp(static_cast<long double>(random() >> 1), -63));
+    for (int i = 0; i < 20; ++i)
+        dates.push_back(start + length * std::ldexp(static_cast<long double>(random() >> 1), -63));
     return dates;
 }
 
 double extreme(std::mt19937_64& random) {
-    static const double values[] = {0.0, -0.0, 5e-324, -2.2250738585072009e-308, 1e300, -1e300,
+    static const double values[] = {0.0,
+                                    -0.0,
+                                    5e-324,
+                                    -2.2250738585072009e-308,
+                                    1e300,
+                                    -1e300,
                                     std::numeric_limits<double>::infinity(),
                                     -std::numeric_limits<double>::infinity(),
                                     std::numeric_limits<double>::quiet_NaN(),
-                                    std::numeric_limits<double>::signaling_NaN(), 1.0, -3.5e7};
+                                    std::numeric_limits<double>::signaling_NaN(),
+                                    1.0,
+                                    -3.5e7};
     return values[random() % (sizeof values / sizeof values[0])];
 }
 
@@ -94,18 +102,20 @@ TEST(StateIdentity, SyntheticRecordsOnAndOffTheGrid) {
     int cases = 0;
     // Grid starts, then starts off the grid (some not exactly representable
     // sums, so te - ts can miss the sub-interval length), and huge ones.
-    const double starts[] = {2451536.5, 2287184.5, 2688944.5, 2451536.3, 2451540.123456789,
-                             1e-300, 0.0, 1e15 + 0.1, -1e300, 1e300};
+    const double starts[] = {2451536.5, 2287184.5, 2688944.5,  2451536.3, 2451540.123456789,
+                             1e-300,    0.0,       1e15 + 0.1, -1e300,    1e300};
     for (const double start : starts) {
         for (int kind = 0; kind < 3; ++kind) {
             const Values record = synthetic(start, start + 32, random, kind);
-            for (const long double date : dates_in(start, 32, random)) cases += expect_identical(record, date);
+            for (const long double date : dates_in(start, 32, random))
+                cases += expect_identical(record, date);
         }
     }
     // A record shorter or longer than 32 days.
     for (const double length : {31.5, 33.0}) {
         const Values record = synthetic(2451536.5, 2451536.5 + length, random, 0);
-        for (const long double date : dates_in(2451536.5, length, random)) cases += expect_identical(record, date);
+        for (const long double date : dates_in(2451536.5, length, random))
+            cases += expect_identical(record, date);
     }
     std::printf("%d synthetic cases\n", cases);
 }
@@ -122,7 +132,8 @@ TEST(StateIdentity, TheRealExcerpts) {
         Values record(1139);
         ASSERT_EQ(::pread(fd, &record[1], 9104, static_cast<off_t>(n - 1) * 9104), 9104);
         if (record[1] == 0.0) continue;
-        for (const long double date : dates_in(record[1], 32, random)) cases += expect_identical(record, date);
+        for (const long double date : dates_in(record[1], 32, random))
+            cases += expect_identical(record, date);
     }
     ::close(fd);
     EXPECT_EQ(cases, 18 * 47);

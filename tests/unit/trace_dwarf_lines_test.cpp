@@ -1,7 +1,7 @@
 // Decoding of DWARF line tables, on units assembled byte by byte here: the
 // rows each program produces were worked out by hand from its opcodes.
-#include <cstdint>
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,23 +21,23 @@ const Bytes standard_lengths = {0, 1, 1, 1, 1, 0, 0, 0, 1, 0, 0, 1};
 //   0x2000 line 100; 0x2011 line 101 (const_add_pc adds 17); end 0x2012
 Bytes line_program() {
     Assembler p;
-    p.u8(0).uleb(9).u8(2).u64(0x1000);       // set_address 0x1000
-    p.u8(3).sleb(9);                         // advance_line +9 -> 10
-    p.u8(5).uleb(7);                         // set_column, operand skipped
-    p.u8(1);                                 // copy: row 0x1000 line 10
-    p.u8(62);                                // special: (62-13)=49 -> +3 addr, -5+7 = +2 line
-    p.u8(4).uleb(2);                         // set_file 2
-    p.u8(2).uleb(5);                         // advance_pc +5 -> 0x1008
-    p.u8(3).sleb(-7);                        // line 5
-    p.u8(0).uleb(2).u8(4).uleb(3);           // set_discriminator, passed over
-    p.u8(1);                                 // row 0x1008 line 5 file 2
-    p.u8(9).u16(0x10);                       // fixed_advance_pc -> 0x1018
-    p.u8(0).uleb(1).u8(1);                   // end_sequence
+    p.u8(0).uleb(9).u8(2).u64(0x1000);  // set_address 0x1000
+    p.u8(3).sleb(9);                    // advance_line +9 -> 10
+    p.u8(5).uleb(7);                    // set_column, operand skipped
+    p.u8(1);                            // copy: row 0x1000 line 10
+    p.u8(62);                           // special: (62-13)=49 -> +3 addr, -5+7 = +2 line
+    p.u8(4).uleb(2);                    // set_file 2
+    p.u8(2).uleb(5);                    // advance_pc +5 -> 0x1008
+    p.u8(3).sleb(-7);                   // line 5
+    p.u8(0).uleb(2).u8(4).uleb(3);      // set_discriminator, passed over
+    p.u8(1);                            // row 0x1008 line 5 file 2
+    p.u8(9).u16(0x10);                  // fixed_advance_pc -> 0x1018
+    p.u8(0).uleb(1).u8(1);              // end_sequence
     p.u8(0).uleb(9).u8(2).u64(0x2000);
-    p.u8(3).sleb(99).u8(1);                  // row 0x2000 line 100
-    p.u8(8);                                 // const_add_pc: (255-13)/14 = 17
-    p.u8(3).sleb(1).u8(1);                   // row 0x2011 line 101
-    p.u8(2).uleb(1);                         // 0x2012
+    p.u8(3).sleb(99).u8(1);  // row 0x2000 line 100
+    p.u8(8);                 // const_add_pc: (255-13)/14 = 17
+    p.u8(3).sleb(1).u8(1);   // row 0x2011 line 101
+    p.u8(2).uleb(1);         // 0x2012
     p.u8(0).uleb(1).u8(1);
     return p.bytes;
 }
@@ -46,7 +46,9 @@ Bytes line_program() {
 Bytes unit(unsigned version, const Bytes& before_header_length, const Bytes& header_body) {
     Assembler after_length;
     after_length.u16(version).raw(before_header_length);
-    after_length.u32(static_cast<uint32_t>(header_body.size())).raw(header_body).raw(line_program());
+    after_length.u32(static_cast<uint32_t>(header_body.size()))
+        .raw(header_body)
+        .raw(line_program());
     Assembler whole;
     whole.u32(static_cast<uint32_t>(after_length.bytes.size())).raw(after_length.bytes);
     return whole.bytes;
@@ -54,8 +56,8 @@ Bytes unit(unsigned version, const Bytes& before_header_length, const Bytes& hea
 
 Bytes common_fields(bool version4_or_later) {
     Assembler h;
-    h.u8(1);                            // minimum instruction length
-    if (version4_or_later) h.u8(1);     // operations per instruction
+    h.u8(1);                         // minimum instruction length
+    if (version4_or_later) h.u8(1);  // operations per instruction
     h.u8(1).u8(static_cast<uint8_t>(-5)).u8(14).u8(13).raw(standard_lengths);
     return h.bytes;
 }
@@ -69,8 +71,8 @@ struct Version5 {
     Version5() {
         Assembler h;
         h.raw(common_fields(true));
-        h.u8(1).uleb(1).uleb(0x1f);                           // path: line_strp
-        h.uleb(2).u32(0).u32(5);                              // "/src", "sub"
+        h.u8(1).uleb(1).uleb(0x1f);  // path: line_strp
+        h.uleb(2).u32(0).u32(5);     // "/src", "sub"
         h.u8(3).uleb(1).uleb(0x0e).uleb(2).uleb(0x0b).uleb(5).uleb(0x1e);
         h.uleb(3);
         for (auto [name, dir] : {std::pair{0u, 0u}, {0u, 0u}, {6u, 1u}}) {
@@ -107,7 +109,8 @@ void check(const vkrt::DwarfLineSections& sections, const std::vector<Expect>& c
         const bool found = vkrt::find_source_line(sections, c.address, got);
         ASSERT_EQ(found, c.found) << what << " at 0x" << std::hex << c.address;
         if (!found) continue;
-        EXPECT_EQ(text(got.directory), text(c.directory)) << what << " at 0x" << std::hex << c.address;
+        EXPECT_EQ(text(got.directory), text(c.directory))
+            << what << " at 0x" << std::hex << c.address;
         EXPECT_EQ(text(got.file), text(c.file)) << what << " at 0x" << std::hex << c.address;
         EXPECT_EQ(got.line, c.line) << what << " at 0x" << std::hex << c.address;
     }

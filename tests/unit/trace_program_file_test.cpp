@@ -2,9 +2,9 @@
 // "Could not print backtrace" line: a system error (positive), a file that is
 // not a usable ELF file (0), and one with neither symbols nor line tables
 // (negative, no line at all).
-#include <cerrno>
 #include <elf.h>
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <string>
 
 #include "diagnostics/program_file.hpp"
@@ -43,8 +43,8 @@ TEST(ProgramFile, FailureCodesByKindOfFile) {
         int error_number;
     };
     const Case cases[] = {
-        {"missing", Kind::system_error, ENOENT},  {"empty", Kind::facility_error, 0},
-        {"not-elf", Kind::facility_error, 0},     {"truncated", Kind::facility_error, 0},
+        {"missing", Kind::system_error, ENOENT},        {"empty", Kind::facility_error, 0},
+        {"not-elf", Kind::facility_error, 0},           {"truncated", Kind::facility_error, 0},
         {"no-sections", Kind::no_debug_information, 0},
     };
     for (const Case& c : cases) {

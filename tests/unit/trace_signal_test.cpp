@@ -2,11 +2,11 @@
 // signal, the address-only trace that follows, and the process ended by the
 // signal itself; processor faults arriving as signals; signals outside the
 // table left alone.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <csignal>
 #include <cstdlib>
-#include <gtest/gtest.h>
 #include <string>
-#include <sys/resource.h>
 
 #include "diagnostics/signals.hpp"
 #include "support/child_process.hpp"
@@ -54,9 +54,13 @@ TEST(FatalSignal, EachTableSignalIsNamedAndEndsTheProcess) {
         {SIGQUIT, "\nProgram received signal SIGQUIT: Terminal quit signal.\n"},
         {SIGILL, "\nProgram received signal SIGILL: Illegal instruction.\n"},
         {SIGABRT, "\nProgram received signal SIGABRT: Process abort signal.\n"},
-        {SIGFPE, "\nProgram received signal SIGFPE: Floating-point exception - erroneous arithmetic operation.\n"},
-        {SIGSEGV, "\nProgram received signal SIGSEGV: Segmentation fault - invalid memory reference.\n"},
-        {SIGBUS, "\nProgram received signal SIGBUS: Access to an undefined portion of a memory object.\n"},
+        {SIGFPE,
+         "\nProgram received signal SIGFPE: Floating-point exception - erroneous arithmetic "
+         "operation.\n"},
+        {SIGSEGV,
+         "\nProgram received signal SIGSEGV: Segmentation fault - invalid memory reference.\n"},
+        {SIGBUS,
+         "\nProgram received signal SIGBUS: Access to an undefined portion of a memory object.\n"},
         {SIGSYS, "\nProgram received signal SIGSYS: Bad system call.\n"},
         {SIGTRAP, "\nProgram received signal SIGTRAP: Trace/breakpoint trap.\n"},
     };
@@ -114,7 +118,8 @@ TEST(FatalSignal, ProcessorFaultsArriveAsSignals) {
             c.fault();
         });
         EXPECT_EQ(result.signal, c.signal) << c.what;
-        EXPECT_EQ(result.err.rfind(std::string("\nProgram received signal ") + c.name + ": ", 0), 0u)
+        EXPECT_EQ(result.err.rfind(std::string("\nProgram received signal ") + c.name + ": ", 0),
+                  0u)
             << c.what << ": " << result.err;
     }
 }

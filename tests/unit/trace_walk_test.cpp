@@ -2,9 +2,9 @@
 // program: frames named from its symbol table with this file's lines, the
 // run-time support's frames left out, frames in shared libraries unnamed,
 // and the address-only form.
+#include <gtest/gtest.h>
 #include <cstdint>
 #include <cstdlib>
-#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -2,10 +2,10 @@
 // reach files untranslated, truncation and identity by handle, placing new
 // files without replacing, kinds of names, and the test
 // program's own COFF symbols and DWARF lines found through its image base.
-#include <cerrno>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <io.h>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "diagnostics/symbols.hpp"
@@ -22,7 +22,9 @@ TEST(WindowsFiles, BytesTruncationAndIdentity) {
     const std::string name = dir.file("f");
     const int fd = os::open_file(name.c_str(), os::OpenMode::read_write_create);
     ASSERT_GT(fd, 2);
-    const std::string bytes = "1\n2\r\n\x1a" "3";
+    const std::string bytes =
+        "1\n2\r\n\x1a"
+        "3";
     ASSERT_EQ(os::write_at(fd, bytes.data(), bytes.size(), 0), static_cast<int64_t>(bytes.size()));
     char back[16] = {};
     ASSERT_EQ(os::read_at(fd, back, sizeof back, 0), static_cast<int64_t>(bytes.size()));
@@ -40,7 +42,8 @@ TEST(WindowsFiles, BytesTruncationAndIdentity) {
     const int other = os::open_file(dir.file("g").c_str(), os::OpenMode::read_only);
     os::FileIdentity a, b, c, by_name;
     int64_t size_a, size_b, size_c;
-    ASSERT_TRUE(os::file_identity_and_size(fd, a, size_a) && os::file_identity_and_size(again, b, size_b) &&
+    ASSERT_TRUE(os::file_identity_and_size(fd, a, size_a) &&
+                os::file_identity_and_size(again, b, size_b) &&
                 os::file_identity_and_size(other, c, size_c));
     ASSERT_TRUE(os::name_identity(name.c_str(), by_name));
     EXPECT_EQ(a, b);

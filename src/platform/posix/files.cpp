@@ -2,15 +2,15 @@
 // ftruncate(2), mmap(2).
 #include "platform/files.hpp"
 
-#include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
 
 namespace vkrt::os {
 
@@ -255,7 +255,7 @@ MappedFile map_file(const char* path) {
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return file.error = errno, file;
     file.opened = true;
-    struct stat st{};
+    struct stat st {};
     void* mapped = MAP_FAILED;
     if (::fstat(fd, &st) == 0 && st.st_size > 0) {
         mapped = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);

@@ -2,10 +2,10 @@
 // (dl_iterate_phdr), whose first entry is the program itself.
 #include "platform/process.hpp"
 
-#include <csignal>
 #include <fcntl.h>
 #include <link.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace vkrt::os {
 

@@ -3,14 +3,14 @@
 // thread), and the handle behind a descriptor for truncation and identity.
 #include "platform/files.hpp"
 
-#include <cerrno>
-#include <climits>
-#include <cstring>
-#include <cwchar>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <cwchar>
 
 namespace vkrt::os {
 
@@ -152,13 +152,15 @@ bool place_new_file(const char* from, const char* to) {
 NameKind name_kind(const char* path) {
     wchar_t wide[MAX_PATH * 4];
     if (!wide_path(path, wide, MAX_PATH * 4)) return NameKind::none;
-    const HANDLE handle = ::CreateFileW(wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle =
+        ::CreateFileW(wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return NameKind::none;
     BY_HANDLE_FILE_INFORMATION info;
     NameKind kind = NameKind::other;
     if (::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileInformationByHandle(handle, &info)) {
-        kind = info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? NameKind::directory : NameKind::regular;
+        kind = info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? NameKind::directory
+                                                                : NameKind::regular;
     }
     ::CloseHandle(handle);
     return kind;
@@ -175,8 +177,9 @@ bool link_target(const char* path, char* into, size_t capacity) {
         std::memcpy(into, path, std::strlen(path) + 1);
         return true;
     }
-    const HANDLE handle = ::CreateFileW(wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle =
+        ::CreateFileW(wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return failed_with_last_error();
     wchar_t final_path[MAX_PATH * 4];
     const DWORD n = ::GetFinalPathNameByHandleW(handle, final_path, MAX_PATH * 4, VOLUME_NAME_DOS);
@@ -204,7 +207,8 @@ bool make_directory(const char* path) {
 
 bool name_exists(const char* path) {
     wchar_t wide[MAX_PATH * 4];
-    return wide_path(path, wide, MAX_PATH * 4) && ::GetFileAttributesW(wide) != INVALID_FILE_ATTRIBUTES;
+    return wide_path(path, wide, MAX_PATH * 4) &&
+           ::GetFileAttributesW(wide) != INVALID_FILE_ATTRIBUTES;
 }
 
 namespace {
@@ -231,8 +235,9 @@ bool file_identity_and_size(int fd, FileIdentity& identity, int64_t& size) {
 bool name_identity(const char* path, FileIdentity& identity) {
     wchar_t wide[MAX_PATH * 4];
     if (!wide_path(path, wide, MAX_PATH * 4)) return errno = ENOENT, false;
-    const HANDLE handle = ::CreateFileW(wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle =
+        ::CreateFileW(wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return failed_with_last_error();
     const bool known = handle_identity(handle, identity);
     ::CloseHandle(handle);
@@ -276,7 +281,8 @@ MappedFile map_file(const char* path) {
     if (::GetFileSizeEx(handle, &size) && size.QuadPart > 0) {
         mapping = ::CreateFileMappingW(handle, nullptr, PAGE_READONLY, 0, 0, nullptr);
     }
-    const void* view = mapping != nullptr ? ::MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
+    const void* view =
+        mapping != nullptr ? ::MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
     const DWORD error = ::GetLastError();
     if (mapping != nullptr) ::CloseHandle(mapping);  // the view keeps the mapping
     ::CloseHandle(handle);

@@ -7,10 +7,10 @@
 // process with status 3.
 #include "platform/process.hpp"
 
-#include <csignal>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#include <csignal>
 
 namespace vkrt::os {
 
