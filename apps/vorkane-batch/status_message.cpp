@@ -51,8 +51,12 @@ std::string status_message(vorkane_ephemeris* eph, int status, const long double
     if (status == VORKANE_DATE_OUT_OF_RANGE && std::isnan(vkrt::from_slot(date)))
         return std::string(vkrt::message(vkrt::Message::record_number_not_positive));
     if (status == VORKANE_READ_FAILED) return std::strerror(read_error);
-    if (status == VORKANE_RECORD_MISSING || status == VORKANE_RECORD_NOT_BRACKETING)
-        return "no data for JD " + date_text(date) + ": " + held_dates(eph);
+    if (status == VORKANE_RECORD_MISSING || status == VORKANE_RECORD_NOT_BRACKETING) {
+        // One data file a run, whatever the thread or handle: its spans are
+        // found once (they take a pass over the whole file).
+        static const std::string held = held_dates(eph);
+        return "no data for JD " + date_text(date) + ": " + held;
+    }
     return vorkane_status_text(status);
 }
 

@@ -42,8 +42,8 @@ std::string number_text(double value) {
 bool all_zero(const double* values) {
     static const std::array<double, record_values> zero{};
     // Bytes, not values: a record of negative zeros is not an absent one.
-    return std::memcmp(values, zero.data(), record_bytes) ==
-           0;  // NOLINT(bugprone-suspicious-memory-comparison)
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
+    return std::memcmp(values, zero.data(), record_bytes) == 0;
 }
 
 void examine(const double* values, int n, Findings& found) {

@@ -106,8 +106,8 @@ int DataFileWriter::place(const double* values, int count, const std::string& so
             throw_system_error("Cannot read back '" + temp_ + "'");
         }
         // Overlapping inputs must agree byte for byte, NaN payloads included.
-        if (std::memcmp(earlier.data(), record.data(), compared_bytes) !=
-            0) {  // NOLINT(bugprone-suspicious-memory-comparison)
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
+        if (std::memcmp(earlier.data(), record.data(), compared_bytes) != 0) {
             throw DataError(source + ": record " + std::to_string(n) + " (JD " +
                             date_text(record[0]) + ") differs from the same record in " +
                             placed_by_[n]);
