@@ -118,19 +118,7 @@ namespace testing_support {
 namespace {
 
 double extreme(Random& random) {
-    static const double values[] = {0.0,
-                                    -0.0,
-                                    5e-324,
-                                    -2.2250738585072009e-308,
-                                    1e300,
-                                    -1e300,
-                                    std::numeric_limits<double>::infinity(),
-                                    -std::numeric_limits<double>::infinity(),
-                                    std::numeric_limits<double>::quiet_NaN(),
-                                    std::numeric_limits<double>::signaling_NaN(),
-                                    1.0,
-                                    -3.5e7};
-    return values[random.below(sizeof values / sizeof values[0])];
+    return testing_support::extreme_coefficients[random.below(extreme_coefficient_count)];
 }
 
 double ephemeris_size(Random& random) {

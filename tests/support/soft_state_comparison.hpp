@@ -5,10 +5,29 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 namespace testing_support {
+
+// Coefficients that test every class of operand: zeros of both signs, the
+// smallest subnormal, a negative smallest normal, huge, infinite, quiet and
+// signalling NaN, and ordinary values.
+inline const double extreme_coefficients[] = {0.0,
+                                              -0.0,
+                                              5e-324,
+                                              -2.2250738585072009e-308,
+                                              1e300,
+                                              -1e300,
+                                              std::numeric_limits<double>::infinity(),
+                                              -std::numeric_limits<double>::infinity(),
+                                              std::numeric_limits<double>::quiet_NaN(),
+                                              std::numeric_limits<double>::signaling_NaN(),
+                                              1.0,
+                                              -3.5e7};
+inline constexpr unsigned extreme_coefficient_count =
+    sizeof extreme_coefficients / sizeof extreme_coefficients[0];
 
 // One record (values [1] to [1138]) and date; empty when both agree, else
 // what differs.

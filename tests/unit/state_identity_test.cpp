@@ -61,19 +61,8 @@ std::vector<long double> dates_in(long double start, long double length, std::mt
 }
 
 double extreme(std::mt19937_64& random) {
-    static const double values[] = {0.0,
-                                    -0.0,
-                                    5e-324,
-                                    -2.2250738585072009e-308,
-                                    1e300,
-                                    -1e300,
-                                    std::numeric_limits<double>::infinity(),
-                                    -std::numeric_limits<double>::infinity(),
-                                    std::numeric_limits<double>::quiet_NaN(),
-                                    std::numeric_limits<double>::signaling_NaN(),
-                                    1.0,
-                                    -3.5e7};
-    return values[random() % (sizeof values / sizeof values[0])];
+    return testing_support::extreme_coefficients[random() %
+                                                 testing_support::extreme_coefficient_count];
 }
 
 // Any 64-bit pattern: every exponent, subnormals, infinities and NaNs.
