@@ -5,7 +5,9 @@
 // user's random dates over the ephemeris's span meet it). Prints the median
 // of each and their ratio, random to in order; and, as the yardstick of the
 // prefetch of a new record's lines, the random order through the same steps
-// as vorkane_state but that prefetch.
+// as vorkane_state but that prefetch. Then the same through vorkane_states,
+// batches of 2000 dates a call, which asks for each date's record while the
+// date before it is evaluated.
 // usage: library_order [ROUNDS [RECORDS]]
 #include <fcntl.h>
 #include <unistd.h>
@@ -80,6 +82,17 @@ double time_batch(StateFunction state, vorkane_ephemeris* eph,
     return (cpu_now() - start) / batch;
 }
 
+// The same through one vorkane_states call on dates[i] to dates[i + batch - 1].
+long double many_states[batch][66];
+double time_many(vorkane_ephemeris* eph, const std::vector<long double>& dates, size_t& i) {
+    const double start = cpu_now();
+    if (vorkane_states(eph, batch, &dates[i], many_states, nullptr) != batch) std::abort();
+    const double ns = (cpu_now() - start) / batch;
+    sink = sink + many_states[batch - 1][3];
+    i = (i + batch) % dates.size();
+    return ns;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,17 +122,19 @@ int main(int argc, char** argv) {
     std::shuffle(shuffled.begin(), shuffled.end(), random);
 
     // One pass of each first, so that every page of the file is mapped.
-    size_t i = 0, j = 0, u = 0;
+    size_t i = 0, j = 0, u = 0, mi = 0, mj = 0;
     for (size_t k = 0; k < in_order.size(); k += batch) {
         time_batch(vorkane_state, eph, in_order, i);
         time_batch(vorkane_state, eph, shuffled, j);
         time_batch(state_without_prefetch, eph, shuffled, u);
     }
-    std::vector<double> ordered_ns, random_ns, unprefetched_ns;
+    std::vector<double> ordered_ns, random_ns, unprefetched_ns, many_ordered_ns, many_random_ns;
     for (int r = 0; r < rounds; ++r) {
         ordered_ns.push_back(time_batch(vorkane_state, eph, in_order, i));
         random_ns.push_back(time_batch(vorkane_state, eph, shuffled, j));
         unprefetched_ns.push_back(time_batch(state_without_prefetch, eph, shuffled, u));
+        many_ordered_ns.push_back(time_many(eph, in_order, mi));
+        many_random_ns.push_back(time_many(eph, shuffled, mj));
     }
     const double ordered = median(ordered_ns), unordered = median(random_ns);
     const double unprefetched = median(unprefetched_ns);
@@ -128,6 +143,12 @@ int main(int argc, char** argv) {
         "ratio %.2f; random order without the prefetch %.0f ns, ratio %.2f\n",
         date_count, records, ordered, 1e3 / ordered, unordered, 1e3 / unordered,
         ordered / unordered, unprefetched, ordered / unprefetched);
+    const double many_ordered = median(many_ordered_ns), many_random = median(many_random_ns);
+    std::printf(
+        "vorkane_states, %d dates a call: in order %.0f ns (%.2f M/s), random order %.0f ns "
+        "(%.2f M/s), ratio %.2f\n",
+        batch, many_ordered, 1e3 / many_ordered, many_random, 1e3 / many_random,
+        many_ordered / many_random);
     vorkane_library::unmap_data_file(unprefetched_file);
     vorkane_close(eph);
     ::unlink(name);

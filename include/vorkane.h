@@ -143,7 +143,8 @@ VORKANE_API const char* vorkane_status_text(int status);
 /* Each dates[i] (i < n) as vorkane_state does it, into states[i], and its
    status into statuses[i] (statuses may be NULL). A date that fails leaves
    states[i] as it was and the dates after it go on. Returns the number of
-   dates that succeeded. */
+   dates that succeeded. A null handle, dates or result array refuses every
+   date (VORKANE_INVALID_ARGUMENT); so do the two calls below. */
 VORKANE_API size_t vorkane_states(vorkane_ephemeris* eph, size_t n, const long double* dates,
                                   long double (*states)[66], int* statuses);
 

@@ -64,6 +64,33 @@ TEST(LibraryCalls, NullArgumentsAreRefused) {
     EXPECT_EQ(vorkane_state(eph, 2451545.0L, nullptr), VORKANE_INVALID_ARGUMENT);
     EXPECT_EQ(vorkane_state(eph, 2451545.0L, state), VORKANE_OK);
     EXPECT_STREQ(vorkane_status_text(VORKANE_INVALID_ARGUMENT), "A null handle or state array");
+
+    // The calls on many dates refuse every date instead.
+    const long double dates[2] = {2451545.0L, 2451546.0L};
+    const double jd1[2] = {2451545.0, 2451546.0};
+    long double states[2][66];
+    unsigned char bytes[2][66][10];
+    double hi[2][66], lo[2][66];
+    const auto refuses_both = [](auto call) {
+        int statuses[2] = {VORKANE_OK, VORKANE_OK};
+        const size_t succeeded = call(statuses);
+        return succeeded == 0 && statuses[0] == VORKANE_INVALID_ARGUMENT &&
+               statuses[1] == VORKANE_INVALID_ARGUMENT;
+    };
+    EXPECT_TRUE(refuses_both([&](int* s) { return vorkane_states(nullptr, 2, dates, states, s); }));
+    EXPECT_TRUE(refuses_both([&](int* s) { return vorkane_states(eph, 2, nullptr, states, s); }));
+    EXPECT_TRUE(refuses_both([&](int* s) { return vorkane_states(eph, 2, dates, nullptr, s); }));
+    EXPECT_TRUE(refuses_both(
+        [&](int* s) { return vorkane_states_bytes(nullptr, 2, jd1, nullptr, bytes, s); }));
+    EXPECT_TRUE(refuses_both(
+        [&](int* s) { return vorkane_states_bytes(eph, 2, nullptr, nullptr, bytes, s); }));
+    EXPECT_TRUE(refuses_both(
+        [&](int* s) { return vorkane_states_bytes(eph, 2, jd1, nullptr, nullptr, s); }));
+    EXPECT_TRUE(refuses_both(
+        [&](int* s) { return vorkane_states_pairs(eph, 2, jd1, nullptr, hi, nullptr, s); }));
+    EXPECT_TRUE(refuses_both(
+        [&](int* s) { return vorkane_states_pairs(eph, 2, jd1, nullptr, nullptr, lo, s); }));
+    EXPECT_EQ(vorkane_states(eph, 2, dates, states, nullptr), 2U);
     vorkane_close(eph);
     vorkane_close(nullptr);
 }
