@@ -1,16 +1,53 @@
-// Dates of a range, each from its index.
+// Dates of a range, each from its index, in the extended format (the slots'
+// number type: the software format where the processor has no x87 unit).
 #include "date_range.hpp"
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/extended_real.hpp"
 
 namespace batch {
 
+namespace {
+
+using vkrt::program_real, vkrt::real, vkrt::widened;
+
+// k exactly: its two 32-bit halves are exact in binary64, and so are the
+// product and the sum in the extended format's 64 bits.
+real index_value(uint64_t k) {
+    return widened<real>(static_cast<double>(k >> 32)) * 4294967296.0 +
+           widened<real>(static_cast<double>(k & 0xFFFFFFFFU));
+}
+
+// A slot's value to about binary64's precision, read from its ten bytes.
+double approximately(const long double& slot) {
+    unsigned char bytes[10];
+    std::memcpy(bytes, &slot, sizeof bytes);
+    uint64_t significand = 0;
+    std::memcpy(&significand, bytes, 8);
+    const int sign_exponent = bytes[8] | bytes[9] << 8;
+    const double magnitude =
+        std::ldexp(static_cast<double>(significand), (sign_exponent & 0x7FFF) - 16383 - 63);
+    return sign_exponent & 0x8000 ? -magnitude : magnitude;
+}
+
+}  // namespace
+
 bool range_date(const DateRange& range, uint64_t k, long double& date) {
-    date = range.from + static_cast<long double>(k) * range.step;
-    return range.step > 0 ? date <= range.to : date >= range.to;
+    const real& step = program_real(range.step);
+    const real& to = program_real(range.to);
+    real& value = program_real(date);
+    value = program_real(range.from) + index_value(k) * step;
+    return step > 0.0 ? value <= to : to <= value;
 }
 
 uint64_t range_size(const DateRange& range) {
-    const long double steps = (range.to - range.from) / range.step;
-    return steps < 1.8e19L ? static_cast<uint64_t>(steps) + 1 : UINT64_MAX;
+    long double steps = 0;
+    program_real(steps) =
+        (program_real(range.to) - program_real(range.from)) / program_real(range.step);
+    const double count = approximately(steps);
+    return count < 1.8e19 ? static_cast<uint64_t>(count) + 1 : UINT64_MAX;
 }
 
 }  // namespace batch

@@ -8,6 +8,7 @@
 #include "bodies.hpp"
 #include "calendar_date.hpp"
 #include "date_line.hpp"
+#include "platform/extended_real.hpp"
 
 namespace batch {
 
@@ -128,15 +129,20 @@ bool threads_named(const char* text, unsigned& threads, std::string& complaint) 
 // dates, and a step that leads from `from` to `to`.
 bool range_checked(const Options& options, int range_options, std::string& complaint) {
     if (range_options == 0) return true;
-    const DateRange& r = options.range;
+    // In the slots' number type (the software format where there is no x87 unit).
+    using vkrt::program_real, vkrt::real;
+    const real& from = program_real(options.range.from);
+    const real& to = program_real(options.range.to);
+    const real& step = program_real(options.range.step);
+    const real zero = vkrt::number<real>(0.0L);
     if (range_options != 3) {
         complaint = "--from, --to and --step go together";
     } else if (options.input != nullptr) {
         complaint = "an INPUT and a date range together";
-    } else if (r.step == 0 || r.step != r.step || r.from - r.from != 0 || r.to - r.to != 0 ||
-               r.step - r.step != 0) {
+    } else if (step == zero || step != step || from - from != zero || to - to != zero ||
+               step - step != zero) {
         complaint = "the date range needs finite dates and a step that is not zero";
-    } else if ((r.to - r.from) / r.step < 0) {
+    } else if ((to - from) / step < 0.0) {
         complaint = "the step leads away from --to";
     }
     return complaint.empty();

@@ -7,18 +7,24 @@
 #include "bodies.hpp"
 #include "ephemeris/constants.hpp"
 #include "exact_number.hpp"
+#include "platform/extended_real.hpp"
 #include "state_records.hpp"
 
 namespace batch {
 
 namespace {
 
-// The six values of a body in the units asked.
+// The six values of a body in the units asked: kilometres are the value
+// times the program's au, one rounding in the extended format (the slots'
+// number type, the software format where the processor has no x87 unit).
 void body_values(const OutputForm& form, const long double* state, int body,
                  long double (&values)[6]) {
+    using vkrt::program_real, vkrt::real;
+    static constexpr real au = vkrt::number<real>(ephemeris::au);
     for (int i = 0; i < 6; ++i) {
-        const long double x = state[6 * body + i];
-        values[i] = form.units == Units::km ? x * ephemeris::au : x;
+        values[i] = state[6 * body + i];
+        if (form.units == Units::km)
+            program_real(values[i]) = program_real(state[6 * body + i]) * au;
     }
 }
 
