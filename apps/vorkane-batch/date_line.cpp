@@ -5,6 +5,7 @@
 #include "calendar_date.hpp"
 #include "diagnostics/error_codes.hpp"
 #include "textio/list_scan.hpp"
+#include "textio/plain_number.hpp"
 
 namespace batch {
 
@@ -84,6 +85,14 @@ int take_from_text(void* context) {
 }  // namespace
 
 bool read_date(InputLines& lines, long double& date, std::string& message) {
+    // A line that is one plain number, as most are, is read where it lies.
+    const char* text = nullptr;
+    size_t length = 0;
+    vkrt::ExtendedBits plain{};
+    if (lines.buffered_line(text, length) && vkrt::scan_plain_number(text, length, plain)) {
+        vkrt::store_extended(plain, date);
+        return true;
+    }
     Replay replay{&lines, {}, 0};
     std::string item;
     if (calendar_item(replay, item)) return calendar_date(item, date, message);
