@@ -63,7 +63,7 @@ void ParallelSink::send() {
         const std::lock_guard<std::mutex> lock(mutex_);
         in_flight_.push_back(std::move(filling_));
     }
-    filling_ = std::make_unique<Chunk>();
+    filling_ = fresh_chunk();
     work_ready_.notify_one();
     for (;;) {
         {
@@ -74,6 +74,19 @@ void ParallelSink::send() {
         }
         write_front();
     }
+}
+
+std::unique_ptr<ParallelSink::Chunk> ParallelSink::fresh_chunk() {
+    if (spare_.empty()) return std::make_unique<Chunk>();
+    std::unique_ptr<Chunk> chunk = std::move(spare_.back());
+    spare_.pop_back();
+    chunk->dates.clear();
+    chunk->scan_messages.clear();
+    chunk->output.clear();
+    chunk->reports.clear();
+    chunk->taken = false;
+    chunk->done = false;
+    return chunk;
 }
 
 void ParallelSink::sync() {
@@ -105,6 +118,7 @@ void ParallelSink::write_front() {
         output_.report(r.number, r.message);
     }
     output_.write(front->output.data() + from, front->output.size() - from);
+    spare_.push_back(std::move(front));
 }
 
 bool ParallelSink::finish() {

@@ -60,6 +60,10 @@ private:
         bool done = false;
     };
 
+    // A chunk to fill: one written before, emptied with its room kept, so
+    // that a run reuses a few chunks' memory instead of asking for more.
+    std::unique_ptr<Chunk> fresh_chunk();
+
     void work(vorkane_ephemeris* eph);
     void evaluate(vorkane_ephemeris* eph, Chunk& chunk);
     void send();
@@ -75,6 +79,7 @@ private:
     std::condition_variable work_ready_;
     std::condition_variable chunk_done_;
     std::deque<std::unique_ptr<Chunk>> in_flight_;  // in their order
+    std::vector<std::unique_ptr<Chunk>> spare_;     // written, on this thread only
     size_t most_in_flight_ = 0;
     bool stopping_ = false;
 };
