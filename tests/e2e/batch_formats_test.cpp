@@ -4,6 +4,7 @@
 // layout of each form; the same bytes on any number of threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -270,6 +271,46 @@ TEST(BatchThreads, EveryThreadCountWritesWhatOneThreadWrites) {
             result.err.rfind(
                 std::string("vorkane-batch: bad thread count '") + wrong + "' (1 to 256)\n", 0),
             0u);
+    }
+}
+
+// Enough chunks of dates that the threads' chunks are written and filled
+// again many times: bad lines and failing dates at chunk edges in some
+// chunks and none in the next leave nothing behind in the chunks that
+// follow; every failure is reported once, in order, as one thread does.
+TEST(BatchThreads, ChunksFilledAgainKeepNothingOfTheirLastDates) {
+    ScratchDir dir;
+    testing_support::RecordFile file(dir.file(data_name));
+    testing_support::Record record = testing_support::grid_record(5137);
+    std::mt19937_64 random(34);
+    std::uniform_real_distribution<double> coefficient(-1e9, 1e9);
+    for (int i = 2; i < 1138; ++i) record[i] = coefficient(random);
+    file.put(5137, record);
+    constexpr int chunk = 2048;  // the dates of a chunk, bad ones included
+    constexpr int chunks = 14;
+    std::string lines;
+    int failures = 0;
+    for (int i = 0; i < chunks * chunk; ++i) {
+        const int at = i % chunk;
+        const bool edge = at == 0 || at == 1 || at == chunk - 1;
+        if (edge && (i / chunk) % 3 == 0) {
+            lines += i % 2 == 0 ? "bad\n" : "2451700.5\n";  // a scan, or the record, fails
+            ++failures;
+        } else {
+            lines += std::to_string(2451536.5 + 0.001 * (i % 30000)) + "\n";
+        }
+        if (at == chunk - 1) lines += " \r\n";  // a blank line is no date
+    }
+    dir.write("dates", lines);
+    const RunResult one = run_batch(dir.path(), {"-j", "1", "--format", "raw", "dates"});
+    EXPECT_EQ(one.exit_status, 1);
+    EXPECT_EQ(one.out.size(), static_cast<size_t>(chunks * chunk - failures) * 670);
+    EXPECT_EQ(static_cast<int>(std::count(one.err.begin(), one.err.end(), '\n')), failures);
+    for (const char* threads : {"2", "3"}) {
+        const RunResult many = run_batch(dir.path(), {"-j", threads, "--format", "raw", "dates"});
+        EXPECT_EQ(many.exit_status, one.exit_status) << threads;
+        EXPECT_TRUE(many.out == one.out) << threads;
+        EXPECT_EQ(many.err, one.err) << threads;
     }
 }
 
