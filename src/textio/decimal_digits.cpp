@@ -111,7 +111,8 @@ constexpr std::array<PowerOfTen, 2 * guessed_powers + 1> powers_of_ten_to_guess(
     for (int k = 0; k <= guessed_powers; ++k) {
         const int top = u128_top_bit(power);
         const u128 normal = top >= 63 ? power >> (top - 63) : power << (63 - top);
-        table[static_cast<size_t>(guessed_powers + k)] = {static_cast<uint64_t>(normal), top};
+        const int index = guessed_powers + k;
+        table[static_cast<size_t>(index)] = {static_cast<uint64_t>(normal), top};
         power *= 10;
     }
     // 10^-k: each one the one before divided by ten, to 64 bits.
@@ -122,7 +123,8 @@ constexpr std::array<PowerOfTen, 2 * guessed_powers + 1> powers_of_ten_to_guess(
         const int shift = u128_top_bit(quotient) - 63;
         significand = static_cast<uint64_t>(quotient >> shift);
         top += shift - 64;
-        table[static_cast<size_t>(guessed_powers - k)] = {significand, top};
+        const int index = guessed_powers - k;
+        table[static_cast<size_t>(index)] = {significand, top};
     }
     return table;
 }
@@ -142,7 +144,8 @@ int estimated_decimal_exponent(const BinaryValue& value) {
     const int64_t scaled = int64_t{top_bit} * 1292913986;
     const int estimate = static_cast<int>(scaled >> 32) + 1;  // arithmetic shift: floor
     if (estimate < -guessed_powers || estimate > guessed_powers) return estimate;
-    const PowerOfTen& power = guess_powers[static_cast<size_t>(estimate + guessed_powers)];
+    const int index = estimate + guessed_powers;
+    const PowerOfTen& power = guess_powers[static_cast<size_t>(index)];
     const bool reaches =
         power.top_bit == top_bit && value.significand << leading_zeros >= power.significand;
     return reaches ? estimate + 1 : estimate;
