@@ -32,7 +32,7 @@ int compare_with_half(u128 rest, int bits) {
 // significand * 5^scale is below 2^128 and the power of two is a shift.
 // False when the value needs the general case or the floor reaches
 // 2^floor_bits.
-bool scale_in_128_bits(const BinaryValue& value, int scale, int floor_bits, Scaled& out) {
+inline bool scale_in_128_bits(const BinaryValue& value, int scale, int floor_bits, Scaled& out) {
     if (scale < 0 || scale > max_small_five_exponent) return false;
     const uint64_t five_power = power_of_five(scale);
     const u128 product = static_cast<u128>(value.significand) * five_power;
@@ -53,9 +53,8 @@ bool scale_in_128_bits(const BinaryValue& value, int scale, int floor_bits, Scal
 // value * 10^scale = significand * 2^twos * 5^scale with twos = exponent +
 // scale; negative powers go to the denominator. The floor must stay below
 // 2^floor_bits (at most 127).
-Scaled scale_exactly(const BinaryValue& value, int scale, int floor_bits) {
-    Scaled fast;
-    if (scale_in_128_bits(value, scale, floor_bits, fast)) return fast;
+[[gnu::noinline]] Scaled scale_by_big_integers(const BinaryValue& value, int scale,
+                                               int floor_bits) {
     EditInteger numerator(value.significand);
     EditInteger denominator(1);
     const int twos = value.exponent + scale;
@@ -79,6 +78,14 @@ Scaled scale_exactly(const BinaryValue& value, int scale, int floor_bits) {
     }
     numerator.shift_left(1);
     return {quotient, compare(numerator, denominator)};
+}
+
+// The same, the common case on the spot and the general one in its own
+// function.
+inline Scaled scale_exactly(const BinaryValue& value, int scale, int floor_bits) {
+    Scaled fast;
+    if (scale_in_128_bits(value, scale, floor_bits, fast)) return fast;
+    return scale_by_big_integers(value, scale, floor_bits);
 }
 
 u128 rounded(const Scaled& scaled) {
@@ -138,7 +145,7 @@ static_assert(guess_powers[guessed_powers - 1].significand == 0xCCCCCCCCCCCCCCCC
 // 2^-63 of a power of ten or far from 1: first from the position of the top
 // bit (log10(2) * 2^32 = 1292913986.08), which gives it or one less, then
 // raised by one where the value reaches that power of ten.
-int estimated_decimal_exponent(const BinaryValue& value) {
+inline int estimated_decimal_exponent(const BinaryValue& value) {
     const int leading_zeros = __builtin_clzll(value.significand);
     const int top_bit = value.exponent + 63 - leading_zeros;
     const int64_t scaled = int64_t{top_bit} * 1292913986;
