@@ -19,8 +19,10 @@ namespace batch {
 class ParallelSink final : public DateSink {
 public:
     // Dates go to the threads in chunks of this many: enough that waking a
-    // thread costs little beside the chunk's work even on a loaded machine.
-    static constexpr size_t chunk_dates = 2048;
+    // thread costs little beside the chunk's work (half a millisecond and
+    // more) even on a loaded machine, few enough that the chunks in flight
+    // stay small (a few megabytes of csv) and the threads end together.
+    static constexpr size_t chunk_dates = 512;
 
     ParallelSink(const OutputForm& form, std::FILE* out, const char* what, Progress* progress);
     ~ParallelSink() override;

@@ -286,8 +286,8 @@ TEST(BatchThreads, ChunksFilledAgainKeepNothingOfTheirLastDates) {
     std::uniform_real_distribution<double> coefficient(-1e9, 1e9);
     for (int i = 2; i < 1138; ++i) record[i] = coefficient(random);
     file.put(5137, record);
-    constexpr int chunk = 2048;  // the dates of a chunk, bad ones included
-    constexpr int chunks = 14;
+    constexpr int chunk = 512;  // the dates of a chunk, bad ones included
+    constexpr int chunks = 40;
     std::string lines;
     int failures = 0;
     for (int i = 0; i < chunks * chunk; ++i) {
