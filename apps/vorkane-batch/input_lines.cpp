@@ -65,6 +65,20 @@ bool InputLines::buffered_line(const char*& text, size_t& length) const {
     return true;
 }
 
+size_t InputLines::take_lines(std::string& into, size_t most) {
+    if (!line_done_) return 0;
+    size_t stop = next_;
+    size_t count = 0;
+    for (; count < most; ++count) {
+        const void* feed = std::memchr(buffer_ + stop, '\n', end_ - stop);
+        if (feed == nullptr) break;
+        stop = static_cast<size_t>(static_cast<const char*>(feed) - buffer_) + 1;
+    }
+    into.append(buffer_ + next_, stop - next_);
+    next_ = stop;
+    return count;
+}
+
 void InputLines::skip_rest() {
     while (!line_done_) {
         if (next_ == end_ && !refill()) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace batch {
 
@@ -47,6 +48,12 @@ public:
     // `length`, when nothing of the line has been taken yet and all of it
     // up to its line feed lies in the buffer. The line stays where it is.
     bool buffered_line(const char*& text, size_t& length) const;
+
+    // Between lines: appends to `into` the next whole lines, line feeds
+    // included, that the buffer holds, at most `most` of them, and passes
+    // over them; their count, 0 when the buffer holds no whole line (a line
+    // it holds only part of is then read with next_line). Never reads.
+    size_t take_lines(std::string& into, size_t most);
 
     // Passes over the rest of the line, its line feed included.
     void skip_rest();

@@ -3,7 +3,10 @@
 #include "parallel_sink.hpp"
 
 #include <cerrno>
+#include <cstring>
 #include <system_error>
+
+#include "date_line.hpp"
 
 namespace batch {
 
@@ -44,15 +47,25 @@ int ParallelSink::start(const char* data, unsigned threads) {
     return 0;
 }
 
-void ParallelSink::put(const long double& date, uint64_t number) {
-    filling_->dates.push_back({date, number, -1});
-    if (filling_->dates.size() == chunk_dates) send();
+void ParallelSink::add(Date date) {
+    filling_->count += date.lines > 0 ? date.lines : 1;
+    filling_->dates.push_back(date);
+    if (filling_->count >= chunk_dates) send();
 }
 
+size_t ParallelSink::take_lines(InputLines& lines, uint64_t first_number) {
+    const size_t begin = filling_->text.size();
+    const size_t count = lines.take_lines(filling_->text, chunk_dates - filling_->count);
+    if (count > 0) add({0.0L, first_number, -1, count, begin});
+    return count;
+}
+
+void ParallelSink::put(const long double& date, uint64_t number) { add({date, number, -1}); }
+
 void ParallelSink::bad(uint64_t number, const std::string& message) {
-    filling_->dates.push_back({0.0L, number, static_cast<int>(filling_->scan_messages.size())});
+    const int index = static_cast<int>(filling_->scan_messages.size());
     filling_->scan_messages.push_back(message);
-    if (filling_->dates.size() == chunk_dates) send();
+    add({0.0L, number, index});
 }
 
 // Hands the chunk being filled to the workers, and writes the chunks that
@@ -81,6 +94,8 @@ std::unique_ptr<ParallelSink::Chunk> ParallelSink::fresh_chunk() {
     std::unique_ptr<Chunk> chunk = std::move(spare_.back());
     spare_.pop_back();
     chunk->dates.clear();
+    chunk->count = 0;
+    chunk->text.clear();
     chunk->scan_messages.clear();
     chunk->output.clear();
     chunk->reports.clear();
@@ -158,12 +173,45 @@ void ParallelSink::work(vorkane_ephemeris* eph) {
 void ParallelSink::evaluate(vorkane_ephemeris* eph, Chunk& chunk) {
     std::string message;
     for (const Date& d : chunk.dates) {
-        if (d.scan_message >= 0) {
+        if (d.lines > 0) {
+            evaluate_lines(eph, chunk, d);
+        } else if (d.scan_message >= 0) {
             chunk.reports.push_back(
                 {chunk.output.size(), d.number, chunk.scan_messages[d.scan_message]});
         } else if (!evaluate_date(eph, form_, d.date, chunk.output, message)) {
             chunk.reports.push_back({chunk.output.size(), d.number, message});
         }
+    }
+}
+
+namespace {
+
+bool blank_line(const char* line, const char* end) {
+    for (; line < end; ++line)
+        if (*line != ' ' && *line != '\t' && *line != '\r' && *line != '\n') return false;
+    return true;
+}
+
+}  // namespace
+
+// Each line as the calling thread reads one: a blank line is passed over,
+// any other gives a date or a message.
+void ParallelSink::evaluate_lines(vorkane_ephemeris* eph, Chunk& chunk, const Date& run) {
+    std::string message;
+    const char* line = chunk.text.data() + run.text_begin;
+    const char* const text_end = chunk.text.data() + chunk.text.size();
+    for (size_t i = 0; i < run.lines; ++i) {
+        // Each line of the run ends with its line feed.
+        const auto* feed =
+            static_cast<const char*>(std::memchr(line, '\n', static_cast<size_t>(text_end - line)));
+        const char* end = feed + 1;
+        if (!blank_line(line, end)) {
+            long double date;
+            const bool read = read_held_date(line, static_cast<size_t>(end - line), date, message);
+            if (!read || !evaluate_date(eph, form_, date, chunk.output, message))
+                chunk.reports.push_back({chunk.output.size(), run.number + i, message});
+        }
+        line = end;
     }
 }
 

@@ -1,7 +1,8 @@
 // Dates evaluated and edited on several threads, each with its own library
 // handle, and written in the order they came, byte for byte what one
-// thread writes. The dates are read (and scanned) on the calling thread
-// only: the scanner is not reentrant.
+// thread writes. Whole lines of the input go to the threads as they are,
+// to be read there too; dates read on the calling thread (a line that
+// reached past the input's buffer, the dates of a range) go as dates.
 #pragma once
 
 #include <condition_variable>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "date_sink.hpp"
+#include "input_lines.hpp"
 
 namespace batch {
 
@@ -33,6 +35,11 @@ public:
     // value when a handle cannot be opened or no thread can be started.
     int start(const char* data, unsigned threads);
 
+    // Takes the whole lines the input's buffer holds, as many as the chunk
+    // being filled has room for, the first numbered `first_number`; their
+    // count (0 when the buffer holds no whole line).
+    size_t take_lines(InputLines& lines, uint64_t first_number);
+
     void put(const long double& date, uint64_t number) override;
     void bad(uint64_t number, const std::string& message) override;
     void sync() override;
@@ -42,10 +49,14 @@ public:
     int output_error() const override { return output_.error(); }
 
 private:
+    // A date, or a run of `lines` whole lines of Chunk::text from
+    // `text_begin` on, the first numbered `number`.
     struct Date {
         long double date;
         uint64_t number;
         int scan_message;  // an index into Chunk::scan_messages, or -1
+        size_t lines = 0;
+        size_t text_begin = 0;
     };
     // A message and where it stands in the chunk's output.
     struct Report {
@@ -55,6 +66,8 @@ private:
     };
     struct Chunk {
         std::vector<Date> dates;
+        size_t count = 0;  // dates and lines
+        std::string text;
         std::vector<std::string> scan_messages;
         std::string output;
         std::vector<Report> reports;
@@ -68,6 +81,8 @@ private:
 
     void work(vorkane_ephemeris* eph);
     void evaluate(vorkane_ephemeris* eph, Chunk& chunk);
+    void evaluate_lines(vorkane_ephemeris* eph, Chunk& chunk, const Date& run);
+    void add(Date date);
     void send();
     void write_front();
 

@@ -274,10 +274,13 @@ TEST(BatchThreads, EveryThreadCountWritesWhatOneThreadWrites) {
     }
 }
 
-// Enough chunks of dates that the threads' chunks are written and filled
+// Enough chunks of lines that the threads' chunks are written and filled
 // again many times: bad lines and failing dates at chunk edges in some
 // chunks and none in the next leave nothing behind in the chunks that
-// follow; every failure is reported once, in order, as one thread does.
+// follow; lines longer than the input's buffer, which the calling thread
+// reads, and lines for the scanner or the calendar, which the threads read,
+// fall among them; every failure is reported once, in order, as one thread
+// does.
 TEST(BatchThreads, ChunksFilledAgainKeepNothingOfTheirLastDates) {
     ScratchDir dir;
     testing_support::RecordFile file(dir.file(data_name));
@@ -296,6 +299,12 @@ TEST(BatchThreads, ChunksFilledAgainKeepNothingOfTheirLastDates) {
         if (edge && (i / chunk) % 3 == 0) {
             lines += i % 2 == 0 ? "bad\n" : "2451700.5\n";  // a scan, or the record, fails
             ++failures;
+        } else if (i % 997 == 500) {
+            lines += std::string(70000, ' ') + "2451540.25\n";  // past the 64 KiB buffer
+        } else if (i % 1009 == 3) {
+            lines += "2000-01-01T06:00:00.25\n";
+        } else if (i % 1013 == 7) {
+            lines += "3*2451540.5 / and more\n";
         } else {
             lines += std::to_string(2451536.5 + 0.001 * (i % 30000)) + "\n";
         }
