@@ -102,6 +102,8 @@ struct PowerOfTen {
 };
 
 constexpr int guessed_powers = 38;
+constexpr size_t guessed_count = 2 * guessed_powers + 1;  // 10^-38 to 10^38
+using GuessTable = std::array<PowerOfTen, guessed_count>;
 
 constexpr int u128_top_bit(u128 x) {
     int top = 0;
@@ -112,8 +114,8 @@ constexpr int u128_top_bit(u128 x) {
     return top;
 }
 
-constexpr std::array<PowerOfTen, 2 * guessed_powers + 1> powers_of_ten_to_guess() {
-    std::array<PowerOfTen, 2 * guessed_powers + 1> table{};
+constexpr GuessTable powers_of_ten_to_guess() {
+    GuessTable table{};
     u128 power = 1;
     for (int k = 0; k <= guessed_powers; ++k) {
         const int top = u128_top_bit(power);
