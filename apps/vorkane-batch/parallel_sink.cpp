@@ -1,5 +1,6 @@
-// The threads of a run: the calling thread fills chunks of dates and writes
-// the chunks' output in order; the workers evaluate and edit whole chunks.
+// The threads of a run: the calling thread fills chunks with whole lines and
+// dates and writes the chunks' output in order; the workers read, evaluate
+// and edit whole chunks.
 #include "parallel_sink.hpp"
 
 #include <cerrno>
