@@ -70,24 +70,21 @@ void ParallelSink::bad(uint64_t number, const std::string& message) {
 }
 
 // Hands the chunk being filled to the workers, and writes the chunks that
-// are done, waiting for the oldest while too many are in flight.
+// are done. While too many are in flight, waits until the older half of
+// them are done: this thread then wakes once or twice for several chunks,
+// not once for each.
 void ParallelSink::send() {
     if (filling_->dates.empty()) return;
+    size_t in_flight = 0;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         in_flight_.push_back(std::move(filling_));
+        in_flight = in_flight_.size();
     }
     filling_ = fresh_chunk();
     work_ready_.notify_one();
-    for (;;) {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            if (in_flight_.empty() ||
-                (!in_flight_.front()->done && in_flight_.size() <= most_in_flight_))
-                return;
-        }
-        write_front();
-    }
+    if (in_flight > most_in_flight_) wait_for_oldest(in_flight - most_in_flight_ / 2);
+    write_done();
 }
 
 std::unique_ptr<ParallelSink::Chunk> ParallelSink::fresh_chunk() {
@@ -107,34 +104,50 @@ std::unique_ptr<ParallelSink::Chunk> ParallelSink::fresh_chunk() {
 
 void ParallelSink::sync() {
     send();
-    for (;;) {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            if (in_flight_.empty()) break;
-        }
-        write_front();
+    size_t in_flight = 0;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        in_flight = in_flight_.size();
     }
+    wait_for_oldest(in_flight);
+    write_done();
     output_.flush();
 }
 
-// Waits for the oldest chunk and writes it.
-void ParallelSink::write_front() {
-    std::unique_ptr<Chunk> front;
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        chunk_done_.wait(lock, [this] { return in_flight_.front()->done; });
-        front = std::move(in_flight_.front());
-        in_flight_.pop_front();
+// Waits until the oldest `count` chunks in flight are done. A worker wakes
+// this thread only when it finishes the chunk waited for.
+void ParallelSink::wait_for_oldest(size_t count) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        // The newest of them not done yet, most likely the last to be done.
+        awaited_ = nullptr;
+        for (size_t i = 0; i < count && i < in_flight_.size(); ++i)
+            if (!in_flight_[i]->done) awaited_ = in_flight_[i].get();
+        if (awaited_ == nullptr) return;
+        chunk_done_.wait(lock);
     }
-    size_t from = 0;
-    for (const Report& r : front->reports) {
-        output_.write(front->output.data() + from, r.at - from);
-        from = r.at;
-        any_bad_ = true;
-        output_.report(r.number, r.message);
+}
+
+// Writes the chunks at the front that are done, in their order.
+void ParallelSink::write_done() {
+    for (;;) {
+        std::unique_ptr<Chunk> front;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (in_flight_.empty() || !in_flight_.front()->done) return;
+            front = std::move(in_flight_.front());
+            in_flight_.pop_front();
+        }
+        size_t from = 0;
+        for (const Report& r : front->reports) {
+            output_.write(front->output.data() + from, r.at - from);
+            from = r.at;
+            any_bad_ = true;
+            output_.report(r.number, r.message);
+        }
+        output_.write(front->output.data() + from, front->output.size() - from);
+        spare_.push_back(std::move(front));
     }
-    output_.write(front->output.data() + from, front->output.size() - from);
-    spare_.push_back(std::move(front));
 }
 
 bool ParallelSink::finish() {
@@ -163,11 +176,13 @@ void ParallelSink::work(vorkane_ephemeris* eph) {
             chunk->taken = true;
         }
         evaluate(eph, *chunk);
+        bool awaited = false;
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             chunk->done = true;
+            awaited = chunk == awaited_;
         }
-        chunk_done_.notify_all();
+        if (awaited) chunk_done_.notify_one();
     }
 }
 

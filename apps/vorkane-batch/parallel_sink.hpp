@@ -84,7 +84,8 @@ private:
     void evaluate_lines(vorkane_ephemeris* eph, Chunk& chunk, const Date& run);
     void add(Date date);
     void send();
-    void write_front();
+    void wait_for_oldest(size_t count);
+    void write_done();
 
     const OutputForm& form_;
     Output output_;
@@ -94,7 +95,8 @@ private:
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable work_ready_;
-    std::condition_variable chunk_done_;
+    std::condition_variable chunk_done_;            // the awaited chunk is done
+    const Chunk* awaited_ = nullptr;                // what the calling thread waits for
     std::deque<std::unique_ptr<Chunk>> in_flight_;  // in their order
     std::vector<std::unique_ptr<Chunk>> spare_;     // written, on this thread only
     size_t most_in_flight_ = 0;
