@@ -7,15 +7,20 @@
 // batch runs get -j 1 and -j N, and the wall-time ratio of the two; beside
 // it the yardstick of the moment: the same ratio for N threads that only
 // compute, against one thread doing their work in turn (N on a machine
-// with N idle processors, less on a shared one).
-//   usage: batch_formats ROUNDS DATES VORKANE_BATCH [-j N] [FORMAT...]
+// with N idle processors, less on a shared one). With --against OLD each
+// batch run is paired with the same run of OLD just before it, and the end
+// shows, per format, the median and range of the ratios of the new binary's
+// time to the old one's (processor time with one thread, wall with N).
+//   usage: batch_formats ROUNDS DATES VORKANE_BATCH [-j N] [--against OLD] [FORMAT...]
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,23 +109,55 @@ Timing batch_run(const std::vector<std::string>& arguments) {
     return {time_of(usage.ru_utime) + time_of(usage.ru_stime), elapsed};
 }
 
+// "median M (LOW to HIGH)" of ratios.
+void print_spread(const char* what, std::vector<double> ratios) {
+    if (ratios.empty()) return;
+    std::sort(ratios.begin(), ratios.end());
+    std::printf(" %s median %.3f (%.3f to %.3f)", what, ratios[ratios.size() / 2], ratios.front(),
+                ratios.back());
+}
+
+struct AgainstOld {
+    std::vector<double> one;   // processor time, -j 1, new / old
+    std::vector<double> many;  // wall, -j N, new / old
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) {
         std::fprintf(stderr,
-                     "usage: batch_formats ROUNDS DATES VORKANE_BATCH [-j N] [FORMAT...]\n");
+                     "usage: batch_formats ROUNDS DATES VORKANE_BATCH [-j N] [--against OLD] "
+                     "[FORMAT...]\n");
         return 2;
     }
     const int rounds = static_cast<int>(std::strtol(argv[1], nullptr, 10));
     const int dates = static_cast<int>(std::strtol(argv[2], nullptr, 10));
     const std::string batch = argv[3];
     std::string threads;
+    std::string old;
     std::vector<std::string> formats;
     for (int i = 4; i < argc; ++i) {
         if (std::strcmp(argv[i], "-j") == 0 && i + 1 < argc) threads = argv[++i];
+        else if (std::strcmp(argv[i], "--against") == 0 && i + 1 < argc) old = argv[++i];
         else formats.emplace_back(argv[i]);
     }
+    std::map<std::string, AgainstOld> against;
+    // The run of OLD with the same arguments, just before; the ratio of the
+    // new run's time to it.
+    const auto paired = [&](std::vector<std::string> arguments, bool wall, Timing& timing) {
+        double ratio = 0;
+        if (!old.empty()) {
+            arguments[0] = old;
+            const Timing before = batch_run(arguments);
+            arguments[0] = batch;
+            timing = batch_run(arguments);
+            ratio = wall ? timing.wall / before.wall : timing.processor / before.processor;
+        } else {
+            timing = batch_run(arguments);
+        }
+        return ratio;
+    };
     if (formats.empty()) formats = {"text", "raw", "csv", "json"};
     char dir[] = "/tmp/vorkane-batch-formats-XXXXXX";
     if (mkdtemp(dir) == nullptr || chdir(dir) != 0) return 1;
@@ -140,19 +177,35 @@ int main(int argc, char** argv) {
             std::vector<std::string> arguments = {batch, "--format", format, "-o", "/dev/null"};
             if (!threads.empty()) arguments.insert(arguments.end(), {"-j", "1"});
             arguments.push_back("dates");
-            const Timing one = batch_run(arguments);
+            Timing one{};
+            const double one_ratio = paired(arguments, false, one);
             std::printf("  %-5s %9.0f dates/s (processor), %9.0f (wall), %.2f of the library loop",
                         format.c_str(), dates / one.processor, dates / one.wall,
                         library.processor / one.processor);
+            if (!old.empty()) {
+                std::printf(", %.3f of OLD's time", one_ratio);
+                against[format].one.push_back(one_ratio);
+            }
             if (!threads.empty()) {
                 arguments[arguments.size() - 2] = threads;
-                const Timing many = batch_run(arguments);
+                Timing many{};
+                const double many_ratio = paired(arguments, true, many);
                 std::printf("; -j %s: %9.0f dates/s (wall), %.2f times -j 1", threads.c_str(),
                             dates / many.wall, one.wall / many.wall);
+                if (!old.empty()) {
+                    std::printf(", %.3f of OLD's time", many_ratio);
+                    against[format].many.push_back(many_ratio);
+                }
             }
             std::printf("\n");
         }
         std::fflush(stdout);
+    }
+    for (const auto& [format, ratios] : against) {
+        std::printf("%-5s against OLD:", format.c_str());
+        print_spread("processor time -j 1", ratios.one);
+        print_spread(("wall -j " + threads).c_str(), ratios.many);
+        std::printf("\n");
     }
     unlink("dates");
     unlink("15502650.440");

@@ -113,22 +113,23 @@ void append_scientific(long double x, std::string& out, const char* non_finite) 
     out.append(text, static_cast<size_t>(put_scientific(x, text, non_finite) - text));
 }
 
-void append_positional(long double x, std::string& out, const char* non_finite) {
+char* put_positional(long double x, char* to, const char* non_finite) {
     const vkrt::ExtendedBits bits = vkrt::load_extended(x);
-    if (vkrt::classify(bits) != vkrt::ExtendedClass::finite) {
-        append_scientific(x, out, non_finite);
-        return;
-    }
+    if (vkrt::classify(bits) != vkrt::ExtendedClass::finite)
+        return put_scientific(x, to, non_finite);
     const Digits d = digits_of(bits);
-    if (d.exponent < 1 || d.exponent > exact_digits) {
-        append_scientific(x, out, non_finite);
-        return;
-    }
-    if (bits.negative()) out += '-';
-    out.append(d.text, static_cast<size_t>(d.exponent));
-    out += '.';
-    if (d.exponent == exact_digits) out += '0';
-    else out.append(d.text + d.exponent, static_cast<size_t>(exact_digits - d.exponent));
+    if (d.exponent < 1 || d.exponent > exact_digits) return put_scientific(x, to, non_finite);
+    if (bits.negative()) *to++ = '-';
+    to = std::copy(d.text, d.text + d.exponent, to);
+    *to++ = '.';
+    if (d.exponent == exact_digits) *to++ = '0';
+    else to = std::copy(d.text + d.exponent, d.text + exact_digits, to);
+    return to;
+}
+
+void append_positional(long double x, std::string& out, const char* non_finite) {
+    char text[longest_number];
+    out.append(text, static_cast<size_t>(put_positional(x, text, non_finite) - text));
 }
 
 }  // namespace batch

@@ -25,4 +25,8 @@ char* put_scientific(long double x, char* to, const char* non_finite = nullptr);
 // "2451545.00000000000000"; otherwise as append_scientific.
 void append_positional(long double x, std::string& out, const char* non_finite = nullptr);
 
+// The same written at `to`, at most `longest_number` bytes; the end of what
+// was written.
+char* put_positional(long double x, char* to, const char* non_finite = nullptr);
+
 }  // namespace batch

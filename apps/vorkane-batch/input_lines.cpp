@@ -37,12 +37,14 @@ bool InputLines::next_line() {
     if (!line_done_) skip_rest();
     if (next_ == end_ && !refill()) return false;
     line_done_ = false;
+    taken_ = false;
     blank_ = true;
     return true;
 }
 
 int InputLines::take() {
     if (line_done_) return -1;
+    taken_ = true;
     if (next_ == end_ && !refill()) {
         line_done_ = true;
         return -1;
@@ -51,6 +53,30 @@ int InputLines::take() {
     if (!is_blank(c)) blank_ = false;
     if (c == '\n') line_done_ = true;
     return static_cast<unsigned char>(c);
+}
+
+bool InputLines::buffered_line(const char*& text, size_t& length) const {
+    if (line_done_ || taken_) return false;
+    const char* from = buffer_ + next_;
+    const void* feed = std::memchr(from, '\n', end_ - next_);
+    if (feed == nullptr) return false;
+    text = from;
+    length = static_cast<size_t>(static_cast<const char*>(feed) - from);
+    return true;
+}
+
+size_t InputLines::take_lines(std::string& into, size_t most) {
+    if (!line_done_) return 0;
+    size_t stop = next_;
+    size_t count = 0;
+    for (; count < most; ++count) {
+        const void* feed = std::memchr(buffer_ + stop, '\n', end_ - stop);
+        if (feed == nullptr) break;
+        stop = static_cast<size_t>(static_cast<const char*>(feed) - buffer_) + 1;
+    }
+    into.append(buffer_ + next_, stop - next_);
+    next_ = stop;
+    return count;
 }
 
 void InputLines::skip_rest() {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace batch {
 
@@ -43,6 +44,17 @@ public:
     // The next byte of the line, its line feed included, then -1.
     int take();
 
+    // True, with the line's bytes before its line feed in `text` and
+    // `length`, when nothing of the line has been taken yet and all of it
+    // up to its line feed lies in the buffer. The line stays where it is.
+    bool buffered_line(const char*& text, size_t& length) const;
+
+    // Between lines: appends to `into` the next whole lines, line feeds
+    // included, that the buffer holds, at most `most` of them, and passes
+    // over them; their count, 0 when the buffer holds no whole line (a line
+    // it holds only part of is then read with next_line). Never reads.
+    size_t take_lines(std::string& into, size_t most);
+
     // Passes over the rest of the line, its line feed included.
     void skip_rest();
 
@@ -66,6 +78,7 @@ private:
     size_t end_ = 0;
     bool at_end_ = false;    // the input has ended (or failed)
     bool line_done_ = true;  // the line's line feed (or the input's end) was taken
+    bool taken_ = false;     // a byte of the line was taken
     bool blank_ = true;
     int error_ = 0;
     uint64_t bytes_read_ = 0;

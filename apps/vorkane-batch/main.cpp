@@ -83,17 +83,37 @@ int run_range(const batch::Options& options, batch::DateSink& sink, batch::Progr
     return finished(options, sink);
 }
 
+// One line read on this thread: its date or its message to the sink; nothing
+// when the line is blank or the input failed before its end.
+void read_one_line(batch::InputLines& lines, batch::DateSink& sink, uint64_t line_number) {
+    long double date;
+    std::string message;
+    const bool scanned = batch::read_date(lines, date, message);
+    lines.skip_rest();
+    if (lines.read_failed() || lines.blank_so_far()) return;
+    if (scanned) sink.put(date, line_number);
+    else sink.bad(line_number, message);
+}
+
+// With threads, the whole lines of the input's buffer go to them to be read
+// there; a line the buffer holds only part of is read here.
 int run_lines(const batch::Options& options, batch::InputLines& lines, batch::DateSink& sink,
-              batch::Progress& progress) {
-    for (uint64_t line_number = 1; lines.next_line(); ++line_number) {
+              batch::ParallelSink* threads, batch::Progress& progress) {
+    uint64_t line_number = 1;
+    for (;;) {
+        if (threads != nullptr) {
+            if (const size_t count = threads->take_lines(lines, line_number); count > 0) {
+                line_number += count;
+                progress.update(lines.bytes_read(), line_number - 1, count);
+                if (sink.output_failed())
+                    return fail("cannot write", output_name(options), sink.output_error());
+                continue;
+            }
+        }
+        if (!lines.next_line()) break;
         progress.update(lines.bytes_read(), line_number - 1);
-        long double date;
-        std::string message;
-        const bool scanned = batch::read_date(lines, date, message);
-        lines.skip_rest();
-        if (lines.read_failed() || lines.blank_so_far()) continue;
-        if (scanned) sink.put(date, line_number);
-        else sink.bad(line_number, message);
+        read_one_line(lines, sink, line_number);
+        ++line_number;
         if (sink.output_failed())
             return fail("cannot write", output_name(options), sink.output_error());
     }
@@ -112,18 +132,20 @@ int run(const batch::Options& options, vorkane_ephemeris* eph, batch::InputLines
     batch::Progress progress(!options.quiet, work);
     const char* what = lines != nullptr ? "line" : "date";
     std::unique_ptr<batch::DateSink> sink;
-    if (options.threads <= 1) {
-        sink = std::make_unique<batch::SequentialSink>(eph, options.form, out, what, &progress);
-    } else {
+    batch::ParallelSink* threads = nullptr;
+    if (options.threads > 1) {
         // Without its threads or their handles the run goes on, on this
         // thread alone.
         auto parallel = std::make_unique<batch::ParallelSink>(options.form, out, what, &progress);
-        if (parallel->start(options.data, options.threads) == 0) sink = std::move(parallel);
-        else
-            sink = std::make_unique<batch::SequentialSink>(eph, options.form, out, what, &progress);
+        if (parallel->start(options.data, options.threads) == 0) {
+            threads = parallel.get();
+            sink = std::move(parallel);
+        }
     }
+    if (sink == nullptr)
+        sink = std::make_unique<batch::SequentialSink>(eph, options.form, out, what, &progress);
     before.sink = sink.get();
-    const int status = lines != nullptr ? run_lines(options, *lines, *sink, progress)
+    const int status = lines != nullptr ? run_lines(options, *lines, *sink, threads, progress)
                                         : run_range(options, *sink, progress);
     before.sink = nullptr;
     progress.clear();

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <string_view>
 
 #include "bodies.hpp"
 #include "ephemeris/constants.hpp"
@@ -30,7 +31,7 @@ void body_values(const OutputForm& form, const long double* state, int body,
 
 // A row, made whole before it is appended; `date` is the date's text and a
 // comma.
-void append_csv(const OutputForm& form, const std::string& date, const long double* state, int body,
+void append_csv(const OutputForm& form, std::string_view date, const long double* state, int body,
                 std::string& out) {
     long double values[6];
     body_values(form, state, body, values);
@@ -105,10 +106,11 @@ void append_date_output(const OutputForm& form, const long double& date, const l
     case Format::text: append_state_records(date, state, out); return;
     case Format::raw: append_raw(form, date, state, out); return;
     case Format::csv: {
-        std::string date_text;
-        append_positional(date, date_text);
-        date_text += ',';
-        for (const int body : form.bodies) append_csv(form, date_text, state, body, out);
+        char date_text[longest_number + 1];
+        char* end = put_positional(date, date_text);
+        *end++ = ',';
+        const std::string_view date_field(date_text, static_cast<size_t>(end - date_text));
+        for (const int body : form.bodies) append_csv(form, date_field, state, body, out);
         return;
     }
     case Format::json:

@@ -19,8 +19,14 @@ public:
 
     // Called for every date; draws the line once 1024 dates are done, then
     // redraws it at most five times a second.
-    void update(uint64_t done, uint64_t dates) {
-        if (shown_ && ++calls_ % 1024 == 0) redraw(done, dates);
+    void update(uint64_t done, uint64_t dates) { update(done, dates, 1); }
+
+    // The same for `count` dates at once.
+    void update(uint64_t done, uint64_t dates, uint64_t count) {
+        if (!shown_) return;
+        const uint64_t before = calls_;
+        calls_ += count;
+        if (calls_ / 1024 != before / 1024) redraw(done, dates);
     }
 
     // Erases the line, so that a message or the shell's prompt starts clean.

@@ -37,10 +37,19 @@ char* grow(std::string& out, size_t values) {
     return &out[at];
 }
 
+// Each value is copied with the six bytes that follow it in memory, which
+// the next value overwrites (and the last value's are cut off): one 16-byte
+// copy a value instead of an 8-byte and a 2-byte one.
+static_assert(sizeof(long double) >= 16);
+constexpr size_t copy_bytes = 16;
+
 void append_raw_state(const long double& date, const long double* state, std::string& out) {
-    char* to = grow(out, 67);
-    write_raw_value(date, to);
-    for (size_t i = 0; i < 66; ++i) write_raw_value(state[i], to + 10 * (i + 1));
+    const size_t at = out.size();
+    out.resize(at + raw_bytes_per_date + copy_bytes - vkrt::extended::value_bytes);
+    char* to = &out[at];
+    std::memcpy(to, &date, copy_bytes);
+    for (size_t i = 0; i < 66; ++i) std::memcpy(to + 10 * (i + 1), &state[i], copy_bytes);
+    out.resize(at + raw_bytes_per_date);
 }
 
 }  // namespace batch

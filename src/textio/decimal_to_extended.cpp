@@ -104,14 +104,18 @@ constexpr int fast_down = 26;
 
 bool convert_in_128_bits(const DecimalNumber& number, int64_t scale, ExtendedBits& out) {
     const int digits = number.count + (number.dropped_nonzero ? 1 : 0);
-    const int64_t e = scale - digits;
-    if (digits > fast_digits || e > fast_up || e < -fast_down) return false;
+    if (digits > fast_digits) return false;
     uint64_t d = 0;
     for (int i = 0; i < number.count; ++i) d = d * 10 + number.digits[i];
     if (number.dropped_nonzero) d = d * 10 + 1;
-    if (d == 0) return false;
+    return small_decimal_to_extended(d, scale - digits, number.negative, out);
+}
+
+}  // namespace
+
+bool small_decimal_to_extended(uint64_t d, int64_t e, bool negative, ExtendedBits& out) {
+    if (d == 0 || e > fast_up || e < -fast_down) return false;
     const uint64_t five_power = power_of_five(static_cast<int>(e < 0 ? -e : e));
-    const bool negative = number.negative;
     if (e >= 0) {
         out = round_to_extended(u128{d} * five_power, static_cast<int>(e), false, negative);
         return true;
@@ -122,8 +126,6 @@ bool convert_in_128_bits(const DecimalNumber& number, int64_t scale, ExtendedBit
                             negative);
     return true;
 }
-
-}  // namespace
 
 ExtendedBits round_to_extended(u128 q, int e2, bool sticky, bool negative) {
     const int top = e2 + bit_length(q) - 1;

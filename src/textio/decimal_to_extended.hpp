@@ -12,6 +12,11 @@ namespace vkrt {
 // Requires number.has_digit.
 ExtendedBits decimal_to_extended(const DecimalNumber& number);
 
+// d * 10^e to the nearest extended real, in native 128-bit arithmetic,
+// when d is not zero and -26 <= e <= 27; false otherwise (the value then
+// needs decimal_to_extended's general route).
+bool small_decimal_to_extended(uint64_t d, int64_t e, bool negative, ExtendedBits& out);
+
 // Rounds (q + a fraction that is non-zero when `sticky`) * 2^e2 to the
 // nearest extended real, ties to even, with the same underflow and
 // overflow; q is not zero. A quotient of 65 bits or more, with the

@@ -4,6 +4,7 @@
 // layout of each form; the same bytes on any number of threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -270,6 +271,55 @@ TEST(BatchThreads, EveryThreadCountWritesWhatOneThreadWrites) {
             result.err.rfind(
                 std::string("vorkane-batch: bad thread count '") + wrong + "' (1 to 256)\n", 0),
             0u);
+    }
+}
+
+// Enough chunks of lines that the threads' chunks are written and filled
+// again many times: bad lines and failing dates at chunk edges in some
+// chunks and none in the next leave nothing behind in the chunks that
+// follow; lines longer than the input's buffer, which the calling thread
+// reads, and lines for the scanner or the calendar, which the threads read,
+// fall among them; every failure is reported once, in order, as one thread
+// does.
+TEST(BatchThreads, ChunksFilledAgainKeepNothingOfTheirLastDates) {
+    ScratchDir dir;
+    testing_support::RecordFile file(dir.file(data_name));
+    testing_support::Record record = testing_support::grid_record(5137);
+    std::mt19937_64 random(34);
+    std::uniform_real_distribution<double> coefficient(-1e9, 1e9);
+    for (int i = 2; i < 1138; ++i) record[i] = coefficient(random);
+    file.put(5137, record);
+    constexpr int chunk = 512;  // the dates of a chunk, bad ones included
+    constexpr int chunks = 40;
+    std::string lines;
+    int failures = 0;
+    for (int i = 0; i < chunks * chunk; ++i) {
+        const int at = i % chunk;
+        const bool edge = at == 0 || at == 1 || at == chunk - 1;
+        if (edge && (i / chunk) % 3 == 0) {
+            lines += i % 2 == 0 ? "bad\n" : "2451700.5\n";  // a scan, or the record, fails
+            ++failures;
+        } else if (i % 997 == 500) {
+            lines += std::string(70000, ' ') + "2451540.25\n";  // past the 64 KiB buffer
+        } else if (i % 1009 == 3) {
+            lines += "2000-01-01T06:00:00.25\n";
+        } else if (i % 1013 == 7) {
+            lines += "3*2451540.5 / and more\n";
+        } else {
+            lines += std::to_string(2451536.5 + 0.001 * (i % 30000)) + "\n";
+        }
+        if (at == chunk - 1) lines += " \r\n";  // a blank line is no date
+    }
+    dir.write("dates", lines);
+    const RunResult one = run_batch(dir.path(), {"-j", "1", "--format", "raw", "dates"});
+    EXPECT_EQ(one.exit_status, 1);
+    EXPECT_EQ(one.out.size(), static_cast<size_t>(chunks * chunk - failures) * 670);
+    EXPECT_EQ(static_cast<int>(std::count(one.err.begin(), one.err.end(), '\n')), failures);
+    for (const char* threads : {"2", "3"}) {
+        const RunResult many = run_batch(dir.path(), {"-j", threads, "--format", "raw", "dates"});
+        EXPECT_EQ(many.exit_status, one.exit_status) << threads;
+        EXPECT_TRUE(many.out == one.out) << threads;
+        EXPECT_EQ(many.err, one.err) << threads;
     }
 }
 

@@ -53,8 +53,9 @@ TEST(WideDigits, RandomValuesOverTheWholeRangeAndOfEphemerisMagnitude) {
 }
 
 TEST(WideDigits, NextToPowersOfTenAndAtHalfwayCases) {
-    // Where the estimate of the decimal exponent can be off by one.
-    for (int k = -30; k <= 30; ++k) {
+    // Where the estimate of the decimal exponent can be off by one, and past
+    // the powers of ten the estimate is refined with (10^-38 to 10^38).
+    for (int k = -45; k <= 45; ++k) {
         const long double p = std::pow(10.0L, static_cast<long double>(k));
         for (const long double x : {p, std::nextafter(p, 0.0L), std::nextafter(p, 1e40L)})
             expect_21_digits(x);
