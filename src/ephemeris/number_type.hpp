@@ -43,6 +43,12 @@ struct Constants {
     };
 };
 
+// What a value of R is held in between its load and its store: R itself on
+// the unit, the unpacked form (softx::Value) in the software format. Sums
+// and recurrences kept in variables of this type pack and unpack nothing.
+template <typename R>
+using Held = std::conditional_t<std::is_same_v<R, softx::Real>, softx::Value, R>;
+
 // A 32-bit integer as a value of R (FILD).
 template <typename R>
 R from_int32(int32_t i) {

@@ -37,7 +37,9 @@ template <typename R>
 struct Sums {
     R* r;
     const R* sun;
-    void put(int j, const R& sum) const { r[j] = sun ? (sum - sun[j]) / Constants<R>::au : sum; }
+    void put(int j, const Held<R>& sum) const {
+        r[j] = sun ? (sum - sun[j]) / Constants<R>::au : sum;
+    }
 };
 
 // The `first` of the sums below that starts them at k = 0 with T_0 taken as
@@ -56,7 +58,7 @@ void sum_series(const R* t, int32_t first, const double* c, int32_t degree, Put 
     const double* y = x + nc;
     const double* z = y + nc;
     using C = Constants<R>;
-    R sx = C::zero, sy = C::zero, sz = C::zero;
+    Held<R> sx = C::zero, sy = C::zero, sz = C::zero;
     int32_t k = first;
     if (k == from_unit_t0) {
         sx = sx + C::one * x[0];
@@ -80,14 +82,14 @@ void sum_series(const R* t, int32_t first, const double* c, int32_t degree, Put 
 // Sun: its value comes from the register holding the Sun's sum or from one
 // load for both.
 template <typename R>
-[[gnu::always_inline]] inline void put_pair(Sums<R> ra, Sums<R> rb, int j, const R& sa,
-                                            const R& sb) {
+[[gnu::always_inline]] inline void put_pair(Sums<R> ra, Sums<R> rb, int j, const Held<R>& sa,
+                                            const Held<R>& sb) {
     if (ra.sun == nullptr) {
         ra.r[j] = sa;
         rb.r[j] = (sb - sa) / Constants<R>::au;
         return;
     }
-    const R sun = ra.sun[j];
+    const Held<R> sun = ra.sun[j];
     ra.r[j] = (sa - sun) / Constants<R>::au;
     rb.r[j] = (sb - sun) / Constants<R>::au;
 }
@@ -101,7 +103,8 @@ void sum_two_series(const R* t, int32_t first, const double* a, int32_t degree_a
     const double *ax = a, *ay = ax + degree_a + 1, *az = ay + degree_a + 1;
     const double *bx = b, *by = bx + degree_b + 1, *bz = by + degree_b + 1;
     using C = Constants<R>;
-    R sax = C::zero, say = C::zero, saz = C::zero, sbx = C::zero, sby = C::zero, sbz = C::zero;
+    Held<R> sax = C::zero, say = C::zero, saz = C::zero, sbx = C::zero, sby = C::zero,
+            sbz = C::zero;
     int32_t k = first;
     if (k == from_unit_t0) {
         sax = sax + C::one * ax[0];
@@ -203,11 +206,11 @@ struct EarthAndMoon {
     R* earth;
     R* moon;
     const R* sun;
-    void put(int j, const R& geocentric_moon) const {
+    void put(int j, const Held<R>& geocentric_moon) const {
         using C = Constants<R>;
-        const R e = earth[j] - geocentric_moon * C::moon_share;
-        const R m = e + geocentric_moon;
-        const R sun_j = sun[j];
+        const Held<R> e = earth[j] - geocentric_moon * C::moon_share;
+        const Held<R> m = e + geocentric_moon;
+        const Held<R> sun_j = sun[j];
         earth[j] = (e - sun_j) / C::au;
         moon[j] = (m - sun_j) / C::au;
     }
