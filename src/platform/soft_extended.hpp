@@ -129,11 +129,11 @@ constexpr uint64_t half = uint64_t{1} << 63;
     const uint64_t negate = uint64_t{0} - (((a.head ^ b.head) >> 15) & 1);
     const uint64_t small_high = ((small >> 1) >> d) ^ negate;
     const uint64_t small_low = (((small << 63) >> d) | ((small >> 1) << 1 << (63 - d))) ^ negate;
-    // big << 63, plus the aligned smaller one.
-    const u128 sum = ((u128{big >> 1} << 64) | (big << 63)) +
-                     ((u128{small_high} << 64) | small_low) + (negate & 1);
-    const auto top = static_cast<uint64_t>(sum >> 64);
-    const auto low = static_cast<uint64_t>(sum);
+    // big << 63, plus the aligned smaller one, word by word.
+    uint64_t low;
+    const bool carry = __builtin_add_overflow(big << 63, small_low, &low);
+    const bool carry_of_one = __builtin_add_overflow(low, negate & 1, &low);
+    const uint64_t top = (big >> 1) + small_high + carry + carry_of_one;
     if (top == 0) {
         // Cancelled to fewer than 65 bits: exact, and rare.
         if (low != 0) return false;
