@@ -87,7 +87,10 @@ std::vector<OperationTally> compare_with_x87(uint64_t pairs, uint64_t seed) {
                                         "truncate int32",
                                         "compare quiet",
                                         "compare signalling",
-                                        "compare signalling m64"};
+                                        "compare signalling m64",
+                                        "add, carry edges",
+                                        "mul, carry edges",
+                                        "mul m64, carry edges"};
     std::vector<OperationTally> t;
     for (const char* name : names) t.push_back({name, 0, 0, {}, {}});
     Random random(seed);
@@ -125,6 +128,13 @@ std::vector<OperationTally> compare_with_x87(uint64_t pairs, uint64_t seed) {
                random_partner(random, a, Pairing::sum));
         binary(t[15], softx::compare_signalling_m64, x87::compare_signalling_m64, a,
                random_binary64(random, a));
+        if (n % edge_share != 0) continue;
+        const Pair sum = random_sum_at_carry(random);
+        binary(t[16], OnBytes{softx::add}, x87::add, sum.a, sum.b);
+        const Pair product = random_product_at_carry(random);
+        binary(t[17], OnBytes{softx::mul}, x87::mul, product.a, product.b);
+        const PairWithM64 m64_product = random_m64_product_at_carry(random);
+        binary(t[18], OnBytesAndM64{softx::mul_m64}, x87::mul_m64, m64_product.a, m64_product.m);
     }
     return t;
 }
