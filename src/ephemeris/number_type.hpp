@@ -49,6 +49,12 @@ struct Constants {
 template <typename R>
 using Held = std::conditional_t<std::is_same_v<R, softx::Real>, softx::Value, R>;
 
+// A value of R read once for several operations: the stored value itself on
+// the unit (whose operations take it from memory), unpacked once in the
+// software format.
+template <typename R>
+using Loaded = std::conditional_t<std::is_same_v<R, softx::Real>, softx::Value, const R&>;
+
 // A 32-bit integer as a value of R (FILD).
 template <typename R>
 R from_int32(int32_t i) {

@@ -67,9 +67,10 @@ void sum_series(const R* t, int32_t first, const double* c, int32_t degree, Put 
         k = 1;
     }
     for (; k <= degree; ++k) {
-        sx = sx + t[k] * x[k];
-        sy = sy + t[k] * y[k];
-        sz = sz + t[k] * z[k];
+        const Loaded<R> tk = t[k];
+        sx = sx + tk * x[k];
+        sy = sy + tk * y[k];
+        sz = sz + tk * z[k];
     }
     r.put(0, sx);
     r.put(1, sy);
@@ -116,17 +117,19 @@ void sum_two_series(const R* t, int32_t first, const double* a, int32_t degree_a
         k = 1;
     }
     for (; k <= degree_b; ++k) {
-        sax = sax + t[k] * ax[k];
-        say = say + t[k] * ay[k];
-        saz = saz + t[k] * az[k];
-        sbx = sbx + t[k] * bx[k];
-        sby = sby + t[k] * by[k];
-        sbz = sbz + t[k] * bz[k];
+        const Loaded<R> tk = t[k];
+        sax = sax + tk * ax[k];
+        say = say + tk * ay[k];
+        saz = saz + tk * az[k];
+        sbx = sbx + tk * bx[k];
+        sby = sby + tk * by[k];
+        sbz = sbz + tk * bz[k];
     }
     for (; k <= degree_a; ++k) {
-        sax = sax + t[k] * ax[k];
-        say = say + t[k] * ay[k];
-        saz = saz + t[k] * az[k];
+        const Loaded<R> tk = t[k];
+        sax = sax + tk * ax[k];
+        say = say + tk * ay[k];
+        saz = saz + tk * az[k];
     }
     put_pair(ra, rb, 0, sax, sbx);
     put_pair(ra, rb, 1, say, sby);

@@ -128,7 +128,7 @@ constexpr uint64_t half = uint64_t{1} << 63;
     // the sum below).
     const uint64_t negate = uint64_t{0} - (((a.head ^ b.head) >> 15) & 1);
     const uint64_t small_high = ((small >> 1) >> d) ^ negate;
-    const uint64_t small_low = (((small << 63) >> d) | ((small >> 1) << 1 << (63 - d))) ^ negate;
+    const uint64_t small_low = (small << (63 - d)) ^ negate;
     // big << 63, plus the aligned smaller one, word by word.
     uint64_t low;
     const bool carry = __builtin_add_overflow(big << 63, small_low, &low);
