@@ -318,10 +318,41 @@ int32_t truncate_to_int32(X80 a, unsigned& flags);
 
 // The outcome of a comparison (FUCOMI and FCOMI set ZF, PF and CF from it).
 enum class Order { less, equal, greater, unordered };
-// FUCOMI: invalid for signalling NaNs and unsupported operands only.
+namespace general {
 Order compare_quiet(X80 a, X80 b, unsigned& flags);
-// FCOMI: invalid for any NaN and unsupported operands.
 Order compare_signalling(X80 a, X80 b, unsigned& flags);
+}  // namespace general
+
+// Two normal numbers in order, inline (no flag either way); false when
+// either is not a normal number.
+inline bool order_normal(X80 a, X80 b, Order& order) {
+    const Unpacked x = unpacked(a), y = unpacked(b);
+    if (!fast::both_normal(x, y)) return false;
+    if (x.head == y.head && x.significand == y.significand) {
+        order = Order::equal;
+        return true;
+    }
+    // Magnitudes by exponent, then significand; a negative sign turns them.
+    const bool a_larger = fast::exponent_of(x.head) != fast::exponent_of(y.head)
+                              ? fast::exponent_of(x.head) > fast::exponent_of(y.head)
+                              : x.significand > y.significand;
+    const bool a_negative = fast::sign_of(x.head) != 0;
+    const bool a_greater =
+        a_negative != (fast::sign_of(y.head) != 0) ? !a_negative : a_larger != a_negative;
+    order = a_greater ? Order::greater : Order::less;
+    return true;
+}
+
+// FUCOMI: invalid for signalling NaNs and unsupported operands only.
+inline Order compare_quiet(X80 a, X80 b, unsigned& flags) {
+    Order order;
+    return order_normal(a, b, order) ? order : general::compare_quiet(a, b, flags);
+}
+// FCOMI: invalid for any NaN and unsupported operands.
+inline Order compare_signalling(X80 a, X80 b, unsigned& flags) {
+    Order order;
+    return order_normal(a, b, order) ? order : general::compare_signalling(a, b, flags);
+}
 // FCOM with a binary64 operand in memory.
 Order compare_signalling_m64(X80 a, double m, unsigned& flags);
 
