@@ -33,16 +33,18 @@ struct X80 {
 namespace general {
 // Every operation for every operand, out of line: what the inline forms
 // below fall back on when an operand or the result is not a normal number.
-X80 add(X80 a, X80 b, unsigned& flags);
-X80 sub(X80 a, X80 b, unsigned& flags);
-X80 mul(X80 a, X80 b, unsigned& flags);
-X80 div(X80 a, X80 b, unsigned& flags);
-X80 add_m64(X80 a, double m, unsigned& flags);
-X80 sub_m64(X80 a, double m, unsigned& flags);
-X80 subr_m64(X80 a, double m, unsigned& flags);
-X80 mul_m64(X80 a, double m, unsigned& flags);
-X80 div_m64(X80 a, double m, unsigned& flags);
-X80 divr_m64(X80 a, double m, unsigned& flags);
+// Marked cold, so that the compiler lays the inline forms out for normal
+// numbers.
+[[gnu::cold]] X80 add(X80 a, X80 b, unsigned& flags);
+[[gnu::cold]] X80 sub(X80 a, X80 b, unsigned& flags);
+[[gnu::cold]] X80 mul(X80 a, X80 b, unsigned& flags);
+[[gnu::cold]] X80 div(X80 a, X80 b, unsigned& flags);
+[[gnu::cold]] X80 add_m64(X80 a, double m, unsigned& flags);
+[[gnu::cold]] X80 sub_m64(X80 a, double m, unsigned& flags);
+[[gnu::cold]] X80 subr_m64(X80 a, double m, unsigned& flags);
+[[gnu::cold]] X80 mul_m64(X80 a, double m, unsigned& flags);
+[[gnu::cold]] X80 div_m64(X80 a, double m, unsigned& flags);
+[[gnu::cold]] X80 divr_m64(X80 a, double m, unsigned& flags);
 }  // namespace general
 
 // A value between operations: the ten bytes' fields, and a tag on any value
