@@ -116,9 +116,10 @@ constexpr uint64_t half = uint64_t{1} << 63;
 [[gnu::always_inline]] inline bool add(const Unpacked& a, const Unpacked& b, unsigned& flags,
                                        Unpacked& out) {
     const uint32_t ae = exponent_of(a.head), be = exponent_of(b.head);
-    // All ones when b is the larger magnitude (a borrow, not a branch).
-    const uint64_t swap = static_cast<uint64_t>(
-        (static_cast<int64_t>(ae) - be - (a.significand < b.significand ? 1 : 0)) >> 63);
+    // All ones when b is the larger magnitude: the sign of the difference of
+    // (exponent, significand), a borrow rather than a branch.
+    const uint64_t difference = uint64_t{ae} - be - (a.significand < b.significand ? 1 : 0);
+    const uint64_t swap = uint64_t{0} - (difference >> 63);
     // The operands swapped, or not, by masks.
     const uint64_t significands = (a.significand ^ b.significand) & swap;
     const uint64_t big = a.significand ^ significands, small = b.significand ^ significands;
@@ -154,8 +155,8 @@ constexpr uint64_t half = uint64_t{1} << 63;
     const auto low = static_cast<uint64_t>(product);
     // Doubled when its top bit is clear.
     const uint64_t top = high >> 63, doubling = top ^ 1;
-    const int32_t biased = static_cast<int32_t>(exponent_of(a.head) + exponent_of(b.head)) -
-                           16383 + static_cast<int32_t>(top);
+    const int32_t biased = static_cast<int32_t>(exponent_of(a.head) + exponent_of(b.head)) - 16383 +
+                           static_cast<int32_t>(top);
     return round_normal(sign_of(a.head ^ b.head), biased,
                         (high << doubling) | ((low >> 63) & doubling), low << doubling, flags, out);
 }
@@ -204,7 +205,9 @@ constexpr uint64_t half = uint64_t{1} << 63;
 [[gnu::always_inline]] inline bool both_normal(const Unpacked& a, const Unpacked& b) {
     return !((a.head | b.head) & not_normal);
 }
-[[gnu::always_inline]] inline bool is_zero(const Unpacked& x) { return x.significand == 0 && !(x.head & 0x7fffu); }
+[[gnu::always_inline]] inline bool is_zero(const Unpacked& x) {
+    return x.significand == 0 && !(x.head & 0x7fffu);
+}
 
 }  // namespace fast
 

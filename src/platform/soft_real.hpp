@@ -155,9 +155,7 @@ inline bool operator==(const Real& a, const Real& b) {
 inline bool operator!=(const Real& a, const Real& b) {
     return compared::quiet(a, b) != Order::equal;
 }
-inline bool operator<(const Real& a, double m) {
-    return compared::signalling(a, m) == Order::less;
-}
+inline bool operator<(const Real& a, double m) { return compared::signalling(a, m) == Order::less; }
 inline bool operator>(const Real& a, double m) {
     return compared::signalling(a, m) == Order::greater;
 }

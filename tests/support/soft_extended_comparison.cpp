@@ -99,7 +99,8 @@ std::vector<OperationTally> compare_with_x87(uint64_t pairs, uint64_t seed) {
         binary(t[0], OnBytes{softx::add}, x87::add, a, random_partner(random, a, Pairing::sum));
         binary(t[1], OnBytes{softx::sub}, x87::sub, a, random_partner(random, a, Pairing::sum));
         binary(t[2], OnBytes{softx::mul}, x87::mul, a, random_partner(random, a, Pairing::product));
-        binary(t[3], OnBytes{softx::div}, x87::div, a, random_partner(random, a, Pairing::quotient));
+        binary(t[3], OnBytes{softx::div}, x87::div, a,
+               random_partner(random, a, Pairing::quotient));
         binary(t[4], OnBytesAndM64{softx::add_m64}, x87::add_m64, a, random_binary64(random, a));
         binary(t[5], OnBytesAndM64{softx::sub_m64}, x87::sub_m64, a, random_binary64(random, a));
         binary(t[6], OnBytesAndM64{softx::subr_m64}, x87::subr_m64, a, random_binary64(random, a));
