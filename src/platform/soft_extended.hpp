@@ -103,8 +103,11 @@ constexpr uint64_t half = uint64_t{1} << 63;
         ++biased;
     }
     if (static_cast<uint32_t>(biased - 1) >= 0x7ffeu) return false;
-    // Or-ed in every time: a branch around it costs more than the store.
-    flags |= low != 0 ? static_cast<unsigned>(precision) : 0u;
+    // Written only while the flag is clear: once raised, no store chains the
+    // operations through the flag word. Whether low is zero is not tested
+    // first: exact results are common (dates on a binary grid), and that
+    // branch would be mispredicted.
+    if (!(flags & precision)) flags |= low != 0 ? static_cast<unsigned>(precision) : 0u;
     out = {high, sign | static_cast<uint32_t>(biased)};
     return true;
 }
