@@ -49,9 +49,10 @@ struct Constants {
 template <typename R>
 using Held = std::conditional_t<std::is_same_v<R, softx::Real>, softx::Value, R>;
 
-// A value of R read once for several operations: the stored value itself on
-// the unit (whose operations take it from memory), unpacked once in the
-// software format.
+// A value of R read once for several operations, or handed to a function:
+// a reference to the stored value on the unit (whose operations take it
+// from memory), the unpacked value itself in the software format (so that
+// the caller's variable keeps no address and can stay in registers).
 template <typename R>
 using Loaded = std::conditional_t<std::is_same_v<R, softx::Real>, softx::Value, const R&>;
 

@@ -37,7 +37,7 @@ template <typename R>
 struct Sums {
     R* r;
     const R* sun;
-    void put(int j, const Held<R>& sum) const {
+    void put(int j, Loaded<R> sum) const {
         r[j] = sun ? (sum - sun[j]) / Constants<R>::au : sum;
     }
 };
@@ -209,7 +209,7 @@ struct EarthAndMoon {
     R* earth;
     R* moon;
     const R* sun;
-    void put(int j, const Held<R>& geocentric_moon) const {
+    void put(int j, Loaded<R> geocentric_moon) const {
         using C = Constants<R>;
         const Held<R> e = earth[j] - geocentric_moon * C::moon_share;
         const Held<R> m = e + geocentric_moon;
