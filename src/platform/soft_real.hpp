@@ -16,8 +16,16 @@
 
 namespace softx {
 
-// The sticky flags of this thread's software operations.
+// The sticky flags of this thread's software operations. On ELF systems
+// initial-exec: every operation reaches it at a fixed offset from the
+// thread pointer, where the general model would call __tls_get_addr (in the
+// shared library at run time; in the static program the link relaxes the
+// call, but the compiler has already saved registers around it).
+#if defined(__ELF__)
+inline thread_local unsigned flag_word [[gnu::tls_model("initial-exec")]] = 0;
+#else
 inline thread_local unsigned flag_word = 0;
+#endif
 
 class Value;
 
