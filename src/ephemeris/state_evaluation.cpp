@@ -37,9 +37,7 @@ template <typename R>
 struct Sums {
     R* r;
     const R* sun;
-    void put(int j, Loaded<R> sum) const {
-        r[j] = sun ? (sum - sun[j]) / Constants<R>::au : sum;
-    }
+    void put(int j, Loaded<R> sum) const { r[j] = sun ? (sum - sun[j]) / Constants<R>::au : sum; }
 };
 
 // The `first` of the sums below that starts them at k = 0 with T_0 taken as
