@@ -32,33 +32,34 @@ inline R exact_reciprocal(const R& h) {
 template <bool velocities, int32_t fixed = 0, typename R>
 inline void chebyshev_values(const R& ta, const R& tb, const R& t, int32_t n, R* tc, R* tcp) {
     using C = Constants<R>;
-    const R h = tb - ta;
-    const R scaled = (t - ta) * C::two;
-    const R r = exact_reciprocal(h);
+    using V = Held<R>;
+    const V h = tb - ta;
+    const V scaled = (t - ta) * C::two;
+    const V r = exact_reciprocal<R>(h);
     // x runs from -1 at ta toward +1 at tb.
-    const R x = (r != C::zero ? scaled * r : scaled / h) - C::one;
-    const R x2 = C::two * x;
-    R before = C::one, last = x;
+    const V x = (r != C::zero ? scaled * r : scaled / h) - C::one;
+    const V x2 = C::two * x;
+    V before = C::one, last = x;
     tc[0] = before;
     tc[1] = last;
     if (!velocities) {
         for (int32_t i = 2; i <= n; ++i) {
-            const R next = last * x2 - before;
+            const V next = last * x2 - before;
             tc[i] = next;
             before = last;
             last = next;
         }
         return;
     }
-    const R f = r != C::zero ? C::four * r : C::four / h;
-    R d_before = C::zero, d_last = r != C::zero ? C::two * r : C::two / h;
+    const V f = r != C::zero ? C::four * r : C::four / h;
+    V d_before = C::zero, d_last = r != C::zero ? C::two * r : C::two / h;
     tcp[0] = d_before;
     tcp[1] = d_last;
     if (fixed != 0) n = fixed;
 #pragma GCC unroll 16
     for (int32_t i = 2; i <= n; ++i) {
-        const R next = last * x2 - before;
-        const R d_next = (last * f + d_last * x2) - d_before;
+        const V next = last * x2 - before;
+        const V d_next = (last * f + d_last * x2) - d_before;
         tc[i] = next;
         tcp[i] = d_next;
         before = last;

@@ -43,6 +43,19 @@ struct Constants {
     };
 };
 
+// What a value of R is held in between its load and its store: R itself on
+// the unit, the unpacked form (softx::Value) in the software format. Sums
+// and recurrences kept in variables of this type pack and unpack nothing.
+template <typename R>
+using Held = std::conditional_t<std::is_same_v<R, softx::Real>, softx::Value, R>;
+
+// A value of R read once for several operations, or handed to a function:
+// a reference to the stored value on the unit (whose operations take it
+// from memory), the unpacked value itself in the software format (so that
+// the caller's variable keeps no address and can stay in registers).
+template <typename R>
+using Loaded = std::conditional_t<std::is_same_v<R, softx::Real>, softx::Value, const R&>;
+
 // A 32-bit integer as a value of R (FILD).
 template <typename R>
 R from_int32(int32_t i) {

@@ -37,7 +37,7 @@ template <typename R>
 struct Sums {
     R* r;
     const R* sun;
-    void put(int j, const R& sum) const { r[j] = sun ? (sum - sun[j]) / Constants<R>::au : sum; }
+    void put(int j, Loaded<R> sum) const { r[j] = sun ? (sum - sun[j]) / Constants<R>::au : sum; }
 };
 
 // The `first` of the sums below that starts them at k = 0 with T_0 taken as
@@ -56,7 +56,7 @@ void sum_series(const R* t, int32_t first, const double* c, int32_t degree, Put 
     const double* y = x + nc;
     const double* z = y + nc;
     using C = Constants<R>;
-    R sx = C::zero, sy = C::zero, sz = C::zero;
+    Held<R> sx = C::zero, sy = C::zero, sz = C::zero;
     int32_t k = first;
     if (k == from_unit_t0) {
         sx = sx + C::one * x[0];
@@ -65,9 +65,10 @@ void sum_series(const R* t, int32_t first, const double* c, int32_t degree, Put 
         k = 1;
     }
     for (; k <= degree; ++k) {
-        sx = sx + t[k] * x[k];
-        sy = sy + t[k] * y[k];
-        sz = sz + t[k] * z[k];
+        const Loaded<R> tk = t[k];
+        sx = sx + tk * x[k];
+        sy = sy + tk * y[k];
+        sz = sz + tk * z[k];
     }
     r.put(0, sx);
     r.put(1, sy);
@@ -80,14 +81,14 @@ void sum_series(const R* t, int32_t first, const double* c, int32_t degree, Put 
 // Sun: its value comes from the register holding the Sun's sum or from one
 // load for both.
 template <typename R>
-[[gnu::always_inline]] inline void put_pair(Sums<R> ra, Sums<R> rb, int j, const R& sa,
-                                            const R& sb) {
+[[gnu::always_inline]] inline void put_pair(Sums<R> ra, Sums<R> rb, int j, const Held<R>& sa,
+                                            const Held<R>& sb) {
     if (ra.sun == nullptr) {
         ra.r[j] = sa;
         rb.r[j] = (sb - sa) / Constants<R>::au;
         return;
     }
-    const R sun = ra.sun[j];
+    const Held<R> sun = ra.sun[j];
     ra.r[j] = (sa - sun) / Constants<R>::au;
     rb.r[j] = (sb - sun) / Constants<R>::au;
 }
@@ -101,7 +102,8 @@ void sum_two_series(const R* t, int32_t first, const double* a, int32_t degree_a
     const double *ax = a, *ay = ax + degree_a + 1, *az = ay + degree_a + 1;
     const double *bx = b, *by = bx + degree_b + 1, *bz = by + degree_b + 1;
     using C = Constants<R>;
-    R sax = C::zero, say = C::zero, saz = C::zero, sbx = C::zero, sby = C::zero, sbz = C::zero;
+    Held<R> sax = C::zero, say = C::zero, saz = C::zero, sbx = C::zero, sby = C::zero,
+            sbz = C::zero;
     int32_t k = first;
     if (k == from_unit_t0) {
         sax = sax + C::one * ax[0];
@@ -113,17 +115,19 @@ void sum_two_series(const R* t, int32_t first, const double* a, int32_t degree_a
         k = 1;
     }
     for (; k <= degree_b; ++k) {
-        sax = sax + t[k] * ax[k];
-        say = say + t[k] * ay[k];
-        saz = saz + t[k] * az[k];
-        sbx = sbx + t[k] * bx[k];
-        sby = sby + t[k] * by[k];
-        sbz = sbz + t[k] * bz[k];
+        const Loaded<R> tk = t[k];
+        sax = sax + tk * ax[k];
+        say = say + tk * ay[k];
+        saz = saz + tk * az[k];
+        sbx = sbx + tk * bx[k];
+        sby = sby + tk * by[k];
+        sbz = sbz + tk * bz[k];
     }
     for (; k <= degree_a; ++k) {
-        sax = sax + t[k] * ax[k];
-        say = say + t[k] * ay[k];
-        saz = saz + t[k] * az[k];
+        const Loaded<R> tk = t[k];
+        sax = sax + tk * ax[k];
+        say = say + tk * ay[k];
+        saz = saz + tk * az[k];
     }
     put_pair(ra, rb, 0, sax, sbx);
     put_pair(ra, rb, 1, say, sby);
@@ -203,11 +207,11 @@ struct EarthAndMoon {
     R* earth;
     R* moon;
     const R* sun;
-    void put(int j, const R& geocentric_moon) const {
+    void put(int j, Loaded<R> geocentric_moon) const {
         using C = Constants<R>;
-        const R e = earth[j] - geocentric_moon * C::moon_share;
-        const R m = e + geocentric_moon;
-        const R sun_j = sun[j];
+        const Held<R> e = earth[j] - geocentric_moon * C::moon_share;
+        const Held<R> m = e + geocentric_moon;
+        const Held<R> sun_j = sun[j];
         earth[j] = (e - sun_j) / C::au;
         moon[j] = (m - sun_j) / C::au;
     }

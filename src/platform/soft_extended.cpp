@@ -355,12 +355,17 @@ int32_t truncate_to_int32(X80 x, unsigned& flags) {
     return static_cast<int32_t>(o.negative ? uint64_t{0} - whole : whole);
 }
 
+namespace general {
+
 Order compare_quiet(X80 a, X80 b, unsigned& flags) {
     return compare_operands(unpack(a), unpack(b), false, flags);
 }
 Order compare_signalling(X80 a, X80 b, unsigned& flags) {
     return compare_operands(unpack(a), unpack(b), true, flags);
 }
+
+}  // namespace general
+
 Order compare_signalling_m64(X80 a, double m, unsigned& flags) {
     return compare_operands(unpack(a), unpack(m), true, flags);
 }

@@ -33,201 +33,286 @@ struct X80 {
 namespace general {
 // Every operation for every operand, out of line: what the inline forms
 // below fall back on when an operand or the result is not a normal number.
-X80 add(X80 a, X80 b, unsigned& flags);
-X80 sub(X80 a, X80 b, unsigned& flags);
-X80 mul(X80 a, X80 b, unsigned& flags);
-X80 div(X80 a, X80 b, unsigned& flags);
-X80 add_m64(X80 a, double m, unsigned& flags);
-X80 sub_m64(X80 a, double m, unsigned& flags);
-X80 subr_m64(X80 a, double m, unsigned& flags);
-X80 mul_m64(X80 a, double m, unsigned& flags);
-X80 div_m64(X80 a, double m, unsigned& flags);
-X80 divr_m64(X80 a, double m, unsigned& flags);
+// Marked cold, so that the compiler lays the inline forms out for normal
+// numbers.
+[[gnu::cold]] X80 add(X80 a, X80 b, unsigned& flags);
+[[gnu::cold]] X80 sub(X80 a, X80 b, unsigned& flags);
+[[gnu::cold]] X80 mul(X80 a, X80 b, unsigned& flags);
+[[gnu::cold]] X80 div(X80 a, X80 b, unsigned& flags);
+[[gnu::cold]] X80 add_m64(X80 a, double m, unsigned& flags);
+[[gnu::cold]] X80 sub_m64(X80 a, double m, unsigned& flags);
+[[gnu::cold]] X80 subr_m64(X80 a, double m, unsigned& flags);
+[[gnu::cold]] X80 mul_m64(X80 a, double m, unsigned& flags);
+[[gnu::cold]] X80 div_m64(X80 a, double m, unsigned& flags);
+[[gnu::cold]] X80 divr_m64(X80 a, double m, unsigned& flags);
 }  // namespace general
 
+// A value between operations: the ten bytes' fields, and a tag on any value
+// that is not a normal number (zeros, denormals and every rare encoding),
+// computed once when the value is read from its ten bytes. Operations on
+// normal numbers with a normal result go the inline way below; any other
+// takes the general forms.
+struct Unpacked {
+    uint64_t significand;
+    uint32_t head;  // sign_exponent, with `not_normal` for the rare values
+};
+inline constexpr uint32_t not_normal = 0x10000;
+
+constexpr Unpacked unpacked(X80 x) {
+    const uint32_t e = x.sign_exponent & 0x7fffu;
+    const bool normal = e - 1 < 0x7ffeu && (x.significand >> 63) != 0;
+    return {x.significand, x.sign_exponent | (normal ? 0 : not_normal)};
+}
+constexpr X80 packed(Unpacked u) { return {u.significand, static_cast<uint16_t>(u.head)}; }
+
 // Normal operands with a normal result, inline: the bulk of any
-// computation, and the same rounding as the general forms.
+// computation, and the same rounding as the general forms. Each returns
+// false, with nothing done, when the result is not a normal number.
 namespace fast {
 
 using u128 = unsigned __int128;
 
-// A normal number taken apart: sign bit (0x8000 or 0), biased exponent,
-// significand with its integer bit.
-struct Normal {
-    uint16_t sign;
-    int32_t biased;
-    uint64_t significand;
-};
+constexpr uint64_t half = uint64_t{1} << 63;
 
-inline bool take_normal(const X80& x, Normal& n) {
-    const int32_t e = x.sign_exponent & 0x7fff;
-    if (static_cast<uint32_t>(e - 1) >= 0x7ffeu || static_cast<int64_t>(x.significand) >= 0)
-        return false;
-    n = {static_cast<uint16_t>(x.sign_exponent & 0x8000), e, x.significand};
-    return true;
-}
+[[gnu::always_inline]] inline uint32_t exponent_of(uint32_t head) { return head & 0x7fffu; }
+[[gnu::always_inline]] inline uint32_t sign_of(uint32_t head) { return head & 0x8000u; }
 
 // A normal binary64 value, exactly, in the extended format's terms.
-inline bool take_normal(double d, Normal& n) {
+[[gnu::always_inline]] inline bool take_normal(double d, Unpacked& n) {
     uint64_t bits;
     __builtin_memcpy(&bits, &d, sizeof bits);
-    const int32_t e = static_cast<int32_t>((bits >> 52) & 0x7ff);
-    if (static_cast<uint32_t>(e - 1) >= 0x7feu) return false;
-    n = {static_cast<uint16_t>((bits >> 48) & 0x8000), e - 1023 + 16383,
-         (uint64_t{1} << 63) | (bits << 11)};
+    const auto e = static_cast<uint32_t>((bits >> 52) & 0x7ff);
+    if (e - 1 >= 0x7feu) return false;
+    n = {half | (bits << 11), static_cast<uint32_t>((bits >> 48) & 0x8000) | (e - 1023 + 16383)};
     return true;
 }
 
-// sig (bit 127 set) * 2^(biased - 16383 - 127), rounded to nearest even;
-// false, with nothing done, when the result is not normal. Which way a
-// value rounds, or a sum aligns, is anybody's guess: those choices are made
-// without branches, which the processor would mispredict half the time.
-inline bool round_normal(uint16_t sign, int32_t biased, u128 sig, unsigned& flags, X80& out) {
-    uint64_t high = static_cast<uint64_t>(sig >> 64);
-    const uint64_t low = static_cast<uint64_t>(sig);
-    constexpr uint64_t half = uint64_t{1} << 63;
-    high += static_cast<uint64_t>(low > half) | (static_cast<uint64_t>(low == half) & high & 1);
+// high:low (bit 63 of high set) * 2^(biased - 16383 - 127), rounded to
+// nearest even. Which way a value rounds, or a sum aligns, is anybody's
+// guess: those choices are made without branches, which the processor would
+// mispredict half the time. The 128-bit values are kept in two words: the
+// compiler handles those better than unsigned __int128.
+[[gnu::always_inline]] inline bool round_normal(uint32_t sign, int32_t biased, uint64_t high,
+                                                uint64_t low, unsigned& flags, Unpacked& out) {
+    // Adding half - 1, and 1 more when high is odd, carries into high
+    // exactly when low is above half, or half with high odd.
+    uint64_t ignored;
+    high += static_cast<uint64_t>(__builtin_add_overflow(low, half - 1 + (high & 1), &ignored));
     if (high == 0) {  // rounded up to the next power of two
         high = half;
         ++biased;
     }
     if (static_cast<uint32_t>(biased - 1) >= 0x7ffeu) return false;
-    // Read before written: once raised, the flag costs no store (a store
-    // every operation would chain them all through one memory word).
-    if (low && !(flags & precision)) flags |= precision;
-    out = {high, static_cast<uint16_t>(sign | biased)};
+    // Written only while the flag is clear: once raised, no store chains the
+    // operations through the flag word. Whether low is zero is not tested
+    // first: exact results are common (dates on a binary grid), and that
+    // branch would be mispredicted.
+    if (!(flags & precision)) flags |= low != 0 ? static_cast<unsigned>(precision) : 0u;
+    out = {high, sign | static_cast<uint32_t>(biased)};
     return true;
 }
 
-inline bool add(const Normal& a, const Normal& b, unsigned& flags, X80& out) {
-    const bool a_larger =
-        a.biased > b.biased || (a.biased == b.biased && a.significand >= b.significand);
-    const int32_t big_biased = a_larger ? a.biased : b.biased;
-    const uint16_t big_sign = a_larger ? a.sign : b.sign;
-    const uint64_t big = a_larger ? a.significand : b.significand;
-    const uint64_t small = a_larger ? b.significand : a.significand;
-    const int32_t d = a_larger ? a.biased - b.biased : b.biased - a.biased;
-    if (d >= 126) return false;
-    // As the general form: the smaller significand aligned below the larger,
-    // what falls off (only ever below bit 62 of s) kept as a sticky bit 0.
-    const u128 wide = u128{big} << 63;
-    const u128 s = u128{small} << 62;
-    const u128 aligned = ((s >> d) << 1) | static_cast<u128>((s & ((u128{1} << d) - 1)) != 0);
-    const u128 sum = wide + (a.sign == b.sign ? aligned : -aligned);
-    if (sum == 0) {
-        out = {0, 0};
+// a + b. The larger magnitude at bits 126..63, the smaller aligned below
+// it: an exponent difference up to 63 keeps every bit of both in 128, so
+// the sum is exact until it is rounded once; larger differences go the
+// general way.
+[[gnu::always_inline]] inline bool add(const Unpacked& a, const Unpacked& b, unsigned& flags,
+                                       Unpacked& out) {
+    const uint32_t ae = exponent_of(a.head), be = exponent_of(b.head);
+    // All ones when b is the larger magnitude: the sign of the difference of
+    // (exponent, significand), a borrow rather than a branch.
+    const uint64_t difference = uint64_t{ae} - be - (a.significand < b.significand ? 1 : 0);
+    const uint64_t swap = uint64_t{0} - (difference >> 63);
+    // The operands swapped, or not, by masks.
+    const uint64_t significands = (a.significand ^ b.significand) & swap;
+    const uint64_t big = a.significand ^ significands, small = b.significand ^ significands;
+    const uint32_t heads = (a.head ^ b.head) & static_cast<uint32_t>(swap);
+    const uint32_t big_head = a.head ^ heads;
+    const uint32_t d = exponent_of(big_head) - exponent_of(b.head ^ heads);
+    if (d > 63) return false;
+    // small << 63 >> d, complemented for a difference (whose + 1 comes with
+    // the sum below).
+    const uint64_t negate = uint64_t{0} - (((a.head ^ b.head) >> 15) & 1);
+    const uint64_t small_high = ((small >> 1) >> d) ^ negate;
+    const uint64_t small_low = (small << (63 - d)) ^ negate;
+    // big << 63, plus the aligned smaller one, word by word.
+    uint64_t low;
+    const bool carry = __builtin_add_overflow(big << 63, small_low, &low);
+    const bool carry_of_one = __builtin_add_overflow(low, negate & 1, &low);
+    const uint64_t top = (big >> 1) + small_high + carry + carry_of_one;
+    if (top == 0) {
+        // Cancelled to fewer than 65 bits: exact, and rare.
+        if (low != 0) return false;
+        out = {0, not_normal};  // x + (-x) is +0
         return true;
     }
-    const uint64_t top = static_cast<uint64_t>(sum >> 64);
-    const int shift = top ? __builtin_clzll(top) : 64 + __builtin_clzll(static_cast<uint64_t>(sum));
-    return round_normal(big_sign, big_biased + 1 - shift, sum << shift, flags, out);
+    const int shift = __builtin_clzll(top);
+    return round_normal(sign_of(big_head), static_cast<int32_t>(exponent_of(big_head)) + 1 - shift,
+                        (top << shift) | ((low >> 1) >> (63 - shift)), low << shift, flags, out);
 }
 
-inline bool mul(const Normal& a, const Normal& b, unsigned& flags, X80& out) {
+[[gnu::always_inline]] inline bool mul(const Unpacked& a, const Unpacked& b, unsigned& flags,
+                                       Unpacked& out) {
     const u128 product = u128{a.significand} * b.significand;
-    const int shift = static_cast<int>(!(product >> 127));
-    return round_normal(a.sign ^ b.sign, a.biased + b.biased + 1 - 16383 - shift, product << shift,
-                        flags, out);
+    const auto high = static_cast<uint64_t>(product >> 64);
+    const auto low = static_cast<uint64_t>(product);
+    // Doubled when its top bit is clear.
+    const uint64_t top = high >> 63, doubling = top ^ 1;
+    const int32_t biased = static_cast<int32_t>(exponent_of(a.head) + exponent_of(b.head)) - 16383 +
+                           static_cast<int32_t>(top);
+    return round_normal(sign_of(a.head ^ b.head), biased,
+                        (high << doubling) | ((low >> 63) & doubling), low << doubling, flags, out);
 }
 
-inline bool div(const Normal& a, const Normal& b, unsigned& flags, X80& out) {
-    const u128 numerator = u128{a.significand} << 64;
-    const u128 q1 = numerator / b.significand;
-    const uint64_t r1 = static_cast<uint64_t>(numerator - q1 * b.significand);
-    const u128 extended = u128{r1} << 62;
-    const uint64_t q2 = static_cast<uint64_t>(extended / b.significand);
-    const bool remainder = extended - u128{q2} * b.significand != 0;
-    u128 quotient = (q1 << 62) | q2 | (remainder ? 1 : 0);
-    int32_t biased = a.biased - b.biased + 16383 + 1;
-    const int shift = __builtin_clzll(static_cast<uint64_t>(quotient >> 64));
-    quotient <<= shift;
-    return round_normal(a.sign ^ b.sign, biased - shift, quotient, flags, out);
+// high:low / d, high < d: the quotient and the remainder, in one division.
+[[gnu::always_inline]] inline uint64_t divide(uint64_t high, uint64_t low, uint64_t d,
+                                              uint64_t& remainder) {
+#if defined(__x86_64__)
+    uint64_t q, r;
+    __asm__("divq %4" : "=a"(q), "=d"(r) : "a"(low), "d"(high), "rm"(d) : "cc");
+    remainder = r;
+    return q;
+#else
+    const u128 n = (u128{high} << 64) | low;
+    const auto q = static_cast<uint64_t>(n / d);
+    remainder = low - q * d;
+    return q;
+#endif
 }
 
-inline Normal negated(Normal n) {
-    n.sign ^= 0x8000;
+// a / b: the 64 or 65 bits of the quotient of the significands, and where
+// the remainder lies against half the divisor.
+[[gnu::always_inline]] inline bool div(const Unpacked& a, const Unpacked& b, unsigned& flags,
+                                       Unpacked& out) {
+    const uint64_t n = a.significand, d = b.significand;
+    const bool at_least = n >= d;
+    uint64_t r;
+    const uint64_t q = divide(at_least ? n - d : n, 0, d, r);
+    // The quotient's bits below q: above half, half, below half or none.
+    const uint64_t rest = r == 0 ? 0 : r > d - r ? half | 1 : r == d - r ? half : 1;
+    const int32_t biased = static_cast<int32_t>(exponent_of(a.head)) -
+                           static_cast<int32_t>(exponent_of(b.head)) + 16382 + (at_least ? 1 : 0);
+    const uint32_t sign = sign_of(a.head ^ b.head);
+    if (at_least)
+        return round_normal(sign, biased, half | (q >> 1), (q << 63) | (r != 0 ? 1 : 0), flags,
+                            out);
+    return round_normal(sign, biased, q, rest, flags, out);
+}
+
+[[gnu::always_inline]] inline Unpacked negated(Unpacked n) {
+    n.head ^= 0x8000u;
     return n;
+}
+
+[[gnu::always_inline]] inline bool normal(const Unpacked& x) { return !(x.head & not_normal); }
+[[gnu::always_inline]] inline bool both_normal(const Unpacked& a, const Unpacked& b) {
+    return !((a.head | b.head) & not_normal);
+}
+[[gnu::always_inline]] inline bool is_zero(const Unpacked& x) {
+    return x.significand == 0 && !(x.head & 0x7fffu);
 }
 
 }  // namespace fast
 
 // st op other: FADD, FSUB, FMUL, FDIV between registers. Flags raised are
 // ORed into `flags`.
-inline X80 add(X80 a, X80 b, unsigned& flags) {
-    fast::Normal x, y;
-    X80 r;
-    if (fast::take_normal(b, y)) {
-        if (fast::take_normal(a, x)) {
-            if (fast::add(x, y, flags, r)) return r;
-        } else if (a.significand == 0 && (a.sign_exponent & 0x7fff) == 0) {
-            return b;  // 0 + b: exact, no flag (as every sum starts)
-        }
+[[gnu::always_inline]] inline Unpacked add(Unpacked a, Unpacked b, unsigned& flags) {
+    Unpacked r;
+    if (fast::both_normal(a, b)) {
+        if (fast::add(a, b, flags, r)) return r;
+    } else if (fast::is_zero(a) && fast::normal(b)) {
+        return b;  // 0 + b: exact, no flag (as every sum starts)
+    } else if (fast::is_zero(b) && fast::normal(a)) {
+        return a;
     }
-    return general::add(a, b, flags);
+    return unpacked(general::add(packed(a), packed(b), flags));
 }
-inline X80 sub(X80 a, X80 b, unsigned& flags) {
-    fast::Normal x, y;
-    X80 r;
-    if (fast::take_normal(a, x) && fast::take_normal(b, y) &&
-        fast::add(x, fast::negated(y), flags, r))
-        return r;
-    return general::sub(a, b, flags);
+[[gnu::always_inline]] inline Unpacked sub(Unpacked a, Unpacked b, unsigned& flags) {
+    Unpacked r;
+    if (fast::both_normal(a, b)) {
+        if (fast::add(a, fast::negated(b), flags, r)) return r;
+    } else if (fast::is_zero(b) && fast::normal(a)) {
+        return a;  // a - 0: exact, no flag (as a recurrence starts)
+    }
+    return unpacked(general::sub(packed(a), packed(b), flags));
 }
-inline X80 mul(X80 a, X80 b, unsigned& flags) {
-    fast::Normal x, y;
-    X80 r;
-    if (fast::take_normal(a, x) && fast::take_normal(b, y) && fast::mul(x, y, flags, r)) return r;
-    return general::mul(a, b, flags);
+[[gnu::always_inline]] inline Unpacked mul(Unpacked a, Unpacked b, unsigned& flags) {
+    Unpacked r;
+    if (fast::both_normal(a, b) && fast::mul(a, b, flags, r)) return r;
+    return unpacked(general::mul(packed(a), packed(b), flags));
 }
-inline X80 div(X80 a, X80 b, unsigned& flags) {
-    fast::Normal x, y;
-    X80 r;
-    if (fast::take_normal(a, x) && fast::take_normal(b, y) && fast::div(x, y, flags, r)) return r;
-    return general::div(a, b, flags);
+[[gnu::always_inline]] inline Unpacked div(Unpacked a, Unpacked b, unsigned& flags) {
+    Unpacked r;
+    if (fast::both_normal(a, b) && fast::div(a, b, flags, r)) return r;
+    return unpacked(general::div(packed(a), packed(b), flags));
 }
 
 // The forms whose second operand is a binary64 value in memory: a + m,
 // a - m, m - a, a * m, a / m, m / a. The binary64 operand keeps its own
 // class: it is not widened (with its flags) first.
+[[gnu::always_inline]] inline Unpacked add_m64(Unpacked a, double m, unsigned& flags) {
+    Unpacked y, r;
+    if (fast::normal(a) && fast::take_normal(m, y) && fast::add(a, y, flags, r)) return r;
+    return unpacked(general::add_m64(packed(a), m, flags));
+}
+[[gnu::always_inline]] inline Unpacked sub_m64(Unpacked a, double m, unsigned& flags) {
+    Unpacked y, r;
+    if (fast::normal(a) && fast::take_normal(m, y) && fast::add(a, fast::negated(y), flags, r))
+        return r;
+    return unpacked(general::sub_m64(packed(a), m, flags));
+}
+[[gnu::always_inline]] inline Unpacked subr_m64(Unpacked a, double m, unsigned& flags) {
+    Unpacked y, r;
+    if (fast::normal(a) && fast::take_normal(m, y) && fast::add(y, fast::negated(a), flags, r))
+        return r;
+    return unpacked(general::subr_m64(packed(a), m, flags));
+}
+[[gnu::always_inline]] inline Unpacked mul_m64(Unpacked a, double m, unsigned& flags) {
+    Unpacked y, r;
+    if (fast::normal(a) && fast::take_normal(m, y) && fast::mul(a, y, flags, r)) return r;
+    return unpacked(general::mul_m64(packed(a), m, flags));
+}
+[[gnu::always_inline]] inline Unpacked div_m64(Unpacked a, double m, unsigned& flags) {
+    Unpacked y, r;
+    if (fast::normal(a) && fast::take_normal(m, y) && fast::div(a, y, flags, r)) return r;
+    return unpacked(general::div_m64(packed(a), m, flags));
+}
+[[gnu::always_inline]] inline Unpacked divr_m64(Unpacked a, double m, unsigned& flags) {
+    Unpacked y, r;
+    if (fast::normal(a) && fast::take_normal(m, y) && fast::div(y, a, flags, r)) return r;
+    return unpacked(general::divr_m64(packed(a), m, flags));
+}
+
+// The same on the ten bytes.
+inline X80 add(X80 a, X80 b, unsigned& flags) {
+    return packed(add(unpacked(a), unpacked(b), flags));
+}
+inline X80 sub(X80 a, X80 b, unsigned& flags) {
+    return packed(sub(unpacked(a), unpacked(b), flags));
+}
+inline X80 mul(X80 a, X80 b, unsigned& flags) {
+    return packed(mul(unpacked(a), unpacked(b), flags));
+}
+inline X80 div(X80 a, X80 b, unsigned& flags) {
+    return packed(div(unpacked(a), unpacked(b), flags));
+}
 inline X80 add_m64(X80 a, double m, unsigned& flags) {
-    fast::Normal x, y;
-    X80 r;
-    if (fast::take_normal(a, x) && fast::take_normal(m, y) && fast::add(x, y, flags, r)) return r;
-    return general::add_m64(a, m, flags);
+    return packed(add_m64(unpacked(a), m, flags));
 }
 inline X80 sub_m64(X80 a, double m, unsigned& flags) {
-    fast::Normal x, y;
-    X80 r;
-    if (fast::take_normal(a, x) && fast::take_normal(m, y) &&
-        fast::add(x, fast::negated(y), flags, r))
-        return r;
-    return general::sub_m64(a, m, flags);
+    return packed(sub_m64(unpacked(a), m, flags));
 }
 inline X80 subr_m64(X80 a, double m, unsigned& flags) {
-    fast::Normal x, y;
-    X80 r;
-    if (fast::take_normal(a, x) && fast::take_normal(m, y) &&
-        fast::add(y, fast::negated(x), flags, r))
-        return r;
-    return general::subr_m64(a, m, flags);
+    return packed(subr_m64(unpacked(a), m, flags));
 }
 inline X80 mul_m64(X80 a, double m, unsigned& flags) {
-    fast::Normal x, y;
-    X80 r;
-    if (fast::take_normal(a, x) && fast::take_normal(m, y) && fast::mul(x, y, flags, r)) return r;
-    return general::mul_m64(a, m, flags);
+    return packed(mul_m64(unpacked(a), m, flags));
 }
 inline X80 div_m64(X80 a, double m, unsigned& flags) {
-    fast::Normal x, y;
-    X80 r;
-    if (fast::take_normal(a, x) && fast::take_normal(m, y) && fast::div(x, y, flags, r)) return r;
-    return general::div_m64(a, m, flags);
+    return packed(div_m64(unpacked(a), m, flags));
 }
 inline X80 divr_m64(X80 a, double m, unsigned& flags) {
-    fast::Normal x, y;
-    X80 r;
-    if (fast::take_normal(a, x) && fast::take_normal(m, y) && fast::div(y, x, flags, r)) return r;
-    return general::divr_m64(a, m, flags);
+    return packed(divr_m64(unpacked(a), m, flags));
 }
 
 // FLD of a binary64 value: exact; a denormal raises denormal, a signalling
@@ -241,10 +326,41 @@ int32_t truncate_to_int32(X80 a, unsigned& flags);
 
 // The outcome of a comparison (FUCOMI and FCOMI set ZF, PF and CF from it).
 enum class Order { less, equal, greater, unordered };
-// FUCOMI: invalid for signalling NaNs and unsupported operands only.
+namespace general {
 Order compare_quiet(X80 a, X80 b, unsigned& flags);
-// FCOMI: invalid for any NaN and unsupported operands.
 Order compare_signalling(X80 a, X80 b, unsigned& flags);
+}  // namespace general
+
+// Two normal numbers in order, inline (no flag either way); false when
+// either is not a normal number.
+inline bool order_normal(X80 a, X80 b, Order& order) {
+    const Unpacked x = unpacked(a), y = unpacked(b);
+    if (!fast::both_normal(x, y)) return false;
+    if (x.head == y.head && x.significand == y.significand) {
+        order = Order::equal;
+        return true;
+    }
+    // Magnitudes by exponent, then significand; a negative sign turns them.
+    const bool a_larger = fast::exponent_of(x.head) != fast::exponent_of(y.head)
+                              ? fast::exponent_of(x.head) > fast::exponent_of(y.head)
+                              : x.significand > y.significand;
+    const bool a_negative = fast::sign_of(x.head) != 0;
+    const bool a_greater =
+        a_negative != (fast::sign_of(y.head) != 0) ? !a_negative : a_larger != a_negative;
+    order = a_greater ? Order::greater : Order::less;
+    return true;
+}
+
+// FUCOMI: invalid for signalling NaNs and unsupported operands only.
+inline Order compare_quiet(X80 a, X80 b, unsigned& flags) {
+    Order order;
+    return order_normal(a, b, order) ? order : general::compare_quiet(a, b, flags);
+}
+// FCOMI: invalid for any NaN and unsupported operands.
+inline Order compare_signalling(X80 a, X80 b, unsigned& flags) {
+    Order order;
+    return order_normal(a, b, order) ? order : general::compare_signalling(a, b, flags);
+}
 // FCOM with a binary64 operand in memory.
 Order compare_signalling_m64(X80 a, double m, unsigned& flags);
 

@@ -119,6 +119,77 @@ double random_binary64(Random& random, const X80& first) {
     return d;
 }
 
+namespace {
+
+// The biased exponent of a result near the carry: anywhere, at the top of
+// the range or at its bottom.
+int result_exponent(Random& random) {
+    switch (random.below(4)) {
+    case 0: return 0x7ffe;
+    case 1: return static_cast<int>(random.below(2));  // 0: tiny unless it carries
+    default: return 1 + static_cast<int>(random.below(0x7ffe));
+    }
+}
+
+// b's significand such that a * b lies near 2^127 - 2^62: the product's top
+// bit clear, its 64 bits after the shift all ones and the next one set.
+uint64_t factor_at_carry(Random& random, uint64_t a) {
+    using u128 = unsigned __int128;
+    const u128 edge = (u128{1} << 127) - (u128{1} << 62);
+    const u128 off = u128{random.next() >> random.below(64)};
+    const u128 target = random.below(2) ? edge + off : edge - off;
+    const u128 b = target / a + random.below(2);
+    if (b < integer_bit) return integer_bit;
+    return b > ~uint64_t{0} ? ~uint64_t{0} : static_cast<uint64_t>(b);
+}
+
+}  // namespace
+
+Pair random_sum_at_carry(Random& random) {
+    const bool negative = random.below(2) != 0;
+    const int e = result_exponent(random);
+    const int ea = e < 1 ? 1 : e;
+    const uint64_t near = random.next() >> 56 >> random.below(9);  // 0 to 255, often less
+    if (random.below(4) == 0) {
+        // Just above a power of two, less a smaller value: down a binade, and
+        // rounded back up into it.
+        const int d = 60 + static_cast<int>(random.below(8));
+        return {make(negative, ea, integer_bit | near),
+                make(!negative, ea - d < 1 ? 1 : ea - d, integer_bit | (random.next() >> 1))};
+    }
+    // All ones but for a few units, plus about as many units of the last place.
+    const int d = 57 + static_cast<int>(random.below(10));
+    return {make(negative, ea, ~near),
+            make(negative, ea - d < 1 ? 1 : ea - d, integer_bit | (random.next() >> 1))};
+}
+
+Pair random_product_at_carry(Random& random) {
+    const bool negative = random.below(2) != 0;
+    const uint64_t a = integer_bit | fraction(random);
+    const uint64_t b = factor_at_carry(random, a);
+    // Biased exponents adding up to the result's plus the bias.
+    const int sum = result_exponent(random) + bias;
+    const int low = sum - 0x7ffe < 1 ? 1 : sum - 0x7ffe;
+    const int high = sum - 1 > 0x7ffe ? 0x7ffe : sum - 1;
+    const int ea = low + static_cast<int>(random.below(static_cast<uint32_t>(high - low + 1)));
+    return {make(negative, ea, a), make(random.below(2) != 0, sum - ea, b)};
+}
+
+PairWithM64 random_m64_product_at_carry(Random& random) {
+    const uint64_t b = integer_bit | (fraction(random) & ~uint64_t{0x7ff});
+    const uint64_t a = factor_at_carry(random, b);
+    // The binary64 operand's exponent within its normal range.
+    const int sum = result_exponent(random) + bias;
+    int eb = bias - 1022 + static_cast<int>(random.below(2046));
+    if (sum - eb > 0x7ffe) eb = sum - 0x7ffe;
+    if (sum - eb < 1) eb = sum - 1;
+    const uint64_t bits = (uint64_t{random.below(2)} << 63) |
+                          (static_cast<uint64_t>(eb - bias + 1023) << 52) | ((b << 1) >> 12);
+    double m;
+    std::memcpy(&m, &bits, sizeof m);
+    return {make(random.below(2) != 0, sum - eb, a), m};
+}
+
 X80 random_for_truncation(Random& random) {
     if (random.below(3) == 0) return random_extended(random);
     const bool negative = random.below(2) != 0;

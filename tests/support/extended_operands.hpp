@@ -40,6 +40,23 @@ softx::X80 random_extended(Random& random);
 softx::X80 random_partner(Random& random, const softx::X80& first, Pairing pairing);
 // A binary64 operand of any class, often near `first` in magnitude.
 double random_binary64(Random& random, const softx::X80& first);
+// Pairs of normal operands whose exact sum or product lies near where
+// rounding carries into the next binade (a significand of all ones and
+// more): with the result's exponent anywhere, at the top of the range (the
+// carry overflows) or at its bottom (the carry makes the smallest normal,
+// its absence a tiny result).
+struct Pair {
+    softx::X80 a, b;
+};
+Pair random_sum_at_carry(Random& random);
+Pair random_product_at_carry(Random& random);
+// The same for a product with a binary64 operand.
+struct PairWithM64 {
+    softx::X80 a;
+    double m;
+};
+PairWithM64 random_m64_product_at_carry(Random& random);
+
 // A value near the 32-bit integer range (or any other class).
 softx::X80 random_for_truncation(Random& random);
 

@@ -57,6 +57,10 @@ void tally(OperationTally& t, const A& a, const B& b, R soft, unsigned soft_flag
                            text(soft_flags) + ", x87 " + text(hard) + " flags " + text(hard_flags);
 }
 
+// The software forms on the ten bytes (the same names take unpacked values).
+using OnBytes = X80 (*)(X80, X80, unsigned&);
+using OnBytesAndM64 = X80 (*)(X80, double, unsigned&);
+
 template <typename Soft, typename Hard, typename A, typename B>
 void binary(OperationTally& t, Soft soft, Hard hard, const A& a, const B& b) {
     unsigned fs = 0, fh = 0;
@@ -83,22 +87,26 @@ std::vector<OperationTally> compare_with_x87(uint64_t pairs, uint64_t seed) {
                                         "truncate int32",
                                         "compare quiet",
                                         "compare signalling",
-                                        "compare signalling m64"};
+                                        "compare signalling m64",
+                                        "add, carry edges",
+                                        "mul, carry edges",
+                                        "mul m64, carry edges"};
     std::vector<OperationTally> t;
     for (const char* name : names) t.push_back({name, 0, 0, {}, {}});
     Random random(seed);
     for (uint64_t n = 0; n < pairs; ++n) {
         const X80 a = random_extended(random);
-        binary(t[0], softx::add, x87::add, a, random_partner(random, a, Pairing::sum));
-        binary(t[1], softx::sub, x87::sub, a, random_partner(random, a, Pairing::sum));
-        binary(t[2], softx::mul, x87::mul, a, random_partner(random, a, Pairing::product));
-        binary(t[3], softx::div, x87::div, a, random_partner(random, a, Pairing::quotient));
-        binary(t[4], softx::add_m64, x87::add_m64, a, random_binary64(random, a));
-        binary(t[5], softx::sub_m64, x87::sub_m64, a, random_binary64(random, a));
-        binary(t[6], softx::subr_m64, x87::subr_m64, a, random_binary64(random, a));
-        binary(t[7], softx::mul_m64, x87::mul_m64, a, random_binary64(random, a));
-        binary(t[8], softx::div_m64, x87::div_m64, a, random_binary64(random, a));
-        binary(t[9], softx::divr_m64, x87::divr_m64, a, random_binary64(random, a));
+        binary(t[0], OnBytes{softx::add}, x87::add, a, random_partner(random, a, Pairing::sum));
+        binary(t[1], OnBytes{softx::sub}, x87::sub, a, random_partner(random, a, Pairing::sum));
+        binary(t[2], OnBytes{softx::mul}, x87::mul, a, random_partner(random, a, Pairing::product));
+        binary(t[3], OnBytes{softx::div}, x87::div, a,
+               random_partner(random, a, Pairing::quotient));
+        binary(t[4], OnBytesAndM64{softx::add_m64}, x87::add_m64, a, random_binary64(random, a));
+        binary(t[5], OnBytesAndM64{softx::sub_m64}, x87::sub_m64, a, random_binary64(random, a));
+        binary(t[6], OnBytesAndM64{softx::subr_m64}, x87::subr_m64, a, random_binary64(random, a));
+        binary(t[7], OnBytesAndM64{softx::mul_m64}, x87::mul_m64, a, random_binary64(random, a));
+        binary(t[8], OnBytesAndM64{softx::div_m64}, x87::div_m64, a, random_binary64(random, a));
+        binary(t[9], OnBytesAndM64{softx::divr_m64}, x87::divr_m64, a, random_binary64(random, a));
         {
             const double d = random_binary64(random, a);
             unsigned fs = 0, fh = 0;
@@ -121,6 +129,13 @@ std::vector<OperationTally> compare_with_x87(uint64_t pairs, uint64_t seed) {
                random_partner(random, a, Pairing::sum));
         binary(t[15], softx::compare_signalling_m64, x87::compare_signalling_m64, a,
                random_binary64(random, a));
+        if (n % edge_share != 0) continue;
+        const Pair sum = random_sum_at_carry(random);
+        binary(t[16], OnBytes{softx::add}, x87::add, sum.a, sum.b);
+        const Pair product = random_product_at_carry(random);
+        binary(t[17], OnBytes{softx::mul}, x87::mul, product.a, product.b);
+        const PairWithM64 m64_product = random_m64_product_at_carry(random);
+        binary(t[18], OnBytesAndM64{softx::mul_m64}, x87::mul_m64, m64_product.a, m64_product.m);
     }
     return t;
 }

@@ -19,7 +19,9 @@ struct OperationTally {
 };
 
 // Each operation on `pairs` operand pairs (or single operands) drawn from
-// `seed`; one tally per operation, in a fixed order.
+// `seed`, and the carry edges of extended_operands.hpp on one in
+// `edge_share` of that; one tally per operation, in a fixed order.
+inline constexpr uint64_t edge_share = 4;
 std::vector<OperationTally> compare_with_x87(uint64_t pairs, uint64_t seed);
 
 }  // namespace testing_support

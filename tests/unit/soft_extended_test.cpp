@@ -3,6 +3,7 @@
 // random operands of every class against the x87 unit where there is one.
 #include <gtest/gtest.h>
 #include <cstdint>
+#include <string>
 
 #include "platform/soft_extended.hpp"
 #include "support/soft_extended_comparison.hpp"
@@ -138,7 +139,8 @@ TEST(SoftExtended, ConversionsAndComparisons) {
 // sample of each runs with the unit tests.
 TEST(SoftExtended, AgreesWithTheX87UnitOnASample) {
     for (const auto& t : testing_support::compare_with_x87(20000, 7)) {
-        EXPECT_EQ(t.cases, 20000u) << t.name;
+        const bool edges = t.name.find("carry edges") != std::string::npos;
+        EXPECT_EQ(t.cases, edges ? 20000u / testing_support::edge_share : 20000u) << t.name;
         EXPECT_EQ(t.mismatches, 0u) << t.name << ": " << t.first_mismatch;
     }
 }
