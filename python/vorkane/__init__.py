@@ -50,7 +50,7 @@ from .ephemeris import (BODIES, DATE_NOT_READ, DATE_OUT_OF_RANGE, OK, READ_FAILE
                         status_text)
 from ._dates import calendar_to_julian_date
 
-__version__ = "1.1.0"
+__version__ = "1.1.1"
 
 __all__ = ["BODIES", "DATE_NOT_READ", "DATE_OUT_OF_RANGE", "Ephemeris", "OK", "READ_FAILED",
            "RECORD_MISSING", "RECORD_NOT_BRACKETING", "VorkaneError", "X87_LONGDOUBLE",
