@@ -20,7 +20,10 @@ namespace softx {
 // initial-exec: every operation reaches it at a fixed offset from the
 // thread pointer, where the general model would call __tls_get_addr (in the
 // shared library at run time; in the static program the link relaxes the
-// call, but the compiler has already saved registers around it).
+// call, but the compiler has already saved registers around it). Loaded by
+// dlopen (as the Python package loads the library), its four bytes come from
+// the static thread-local room the dynamic loader keeps for such libraries;
+// the python stage's tests load it that way.
 #if defined(__ELF__)
 inline thread_local unsigned flag_word [[gnu::tls_model("initial-exec")]] = 0;
 #else
