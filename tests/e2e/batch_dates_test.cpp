@@ -227,11 +227,7 @@ std::string terminal_err(const std::string& dir, const std::vector<std::string>&
         if (chdir(dir.c_str()) != 0 || null < 0 || dup2(null, 1) < 0 || dup2(child_side, 2) < 0)
             _exit(127);
         close(terminal);
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+        testing_support::exec_program(program, arguments);
     }
     close(child_side);
     std::string shown;
@@ -249,6 +245,7 @@ std::string terminal_err(const std::string& dir, const std::vector<std::string>&
 TEST(BatchProgress, ErasedBeforeMessagesAndAtTheEndAndNoneWhenQuiet) {
     if (testing_support::windows_programs())
         GTEST_SKIP() << "a pseudo-terminal for a program under Wine";
+    SKIP_FOR_ARM_PROGRAMS("160,000 dates twice: a minute under the emulator");
     ScratchDir dir;
     write_data_file(dir);
     // Past 2451696.5 the file holds no record: a message per date.

@@ -424,6 +424,7 @@ TEST(DataToolExcerpts, ConvertedExcerptsHoldTheRecordsAndGiveTheReferenceOutputs
 // progress lines would go, so that the files it makes also show that they
 // never take that stream's place.
 TEST(DataToolDemo, MakesADirectoryTheProgramRunsInAtEveryDateOfTheSpan) {
+    SKIP_FOR_ARM_PROGRAMS("a run of the program at every date: minutes under the emulator");
     ScratchDir dir;
     const bool close_stderr = !testing_support::windows_programs();
     const RunResult run = tool_with_closed_streams(dir, {"demo", "run"}, false, close_stderr);
@@ -516,6 +517,8 @@ bool has_temporary(const ScratchDir& dir) {
 // that signal (nohup), which the tool keeps.
 TEST(DataToolConvert, SignalsRemoveTheTemporaryFileAndIgnoredOnesStayIgnored) {
     SKIP_FOR_WINDOWS_PROGRAMS("POSIX signals sent from outside");
+    SKIP_FOR_ARM_PROGRAMS(
+        "signals sent from outside reach the emulator, which waits in system calls of its own");
     struct Case {
         int signal;
         bool ignored;
@@ -625,6 +628,7 @@ TEST(DataToolCommands, LostStandardOutputIsAFailure) {
 // An approximate data file never takes the place of a file already in the
 // directory, nor does the demo's date replace the user's.
 TEST(DataToolDemo, NeverReplacesFilesAlreadyThere) {
+    SKIP_FOR_ARM_PROGRAMS("a run of the program at every date: minutes under the emulator");
     struct Case {
         const char* existing;
         const char* message;

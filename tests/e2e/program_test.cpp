@@ -501,6 +501,7 @@ TEST(Run, AFifoIsReadToItsWritersEndOfFile) {
 
 // A normal run fits in the stack the C run-time's start-up needs.
 TEST(Run, ANormalRunNeedsLittleStack) {
+    SKIP_FOR_ARM_PROGRAMS("the stack limit applies to the emulator, not to the program");
     ScratchDir dir;
     write_zero_record_file(dir);
     dir.write("vorkane.in", "2451545.0\n");

@@ -54,6 +54,8 @@ std::string main_address_at_input_read() {
 
 TEST(TraceSignal, ReportsTheSignalWithAnAddressOnlyTraceAndEndsByIt) {
     SKIP_FOR_WINDOWS_PROGRAMS("POSIX signals sent from outside");
+    SKIP_FOR_ARM_PROGRAMS(
+        "signals sent from outside reach the emulator, which waits in system calls of its own");
     const std::string main_address = main_address_at_input_read();
     ASSERT_NE(main_address, "");
     struct Case {
@@ -98,6 +100,8 @@ TEST(TraceSignal, ReportsTheSignalWithAnAddressOnlyTraceAndEndsByIt) {
 
 TEST(TraceSignal, ASecondSignalDuringTheReportEndsTheProcessAtOnce) {
     SKIP_FOR_WINDOWS_PROGRAMS("POSIX signals sent from outside");
+    SKIP_FOR_ARM_PROGRAMS(
+        "signals sent from outside reach the emulator, which waits in system calls of its own");
     BlockedRun run;
     BackgroundOptions options;
     options.stderr_pipe_full = true;  // the report's first write blocks
@@ -115,6 +119,8 @@ TEST(TraceSignal, ASecondSignalDuringTheReportEndsTheProcessAtOnce) {
 
 TEST(TraceSignal, SignalsOutsideTheTableAreNotIntercepted) {
     SKIP_FOR_WINDOWS_PROGRAMS("POSIX signals sent from outside");
+    SKIP_FOR_ARM_PROGRAMS(
+        "signals sent from outside reach the emulator, which waits in system calls of its own");
     for (int signal : {SIGTERM, SIGUSR1, SIGINT}) {
         BlockedRun run;
         auto program = run.start();

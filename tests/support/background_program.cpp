@@ -14,7 +14,7 @@
 
 #include "support/child_process.hpp"
 #include "support/default_signals.hpp"
-#include "support/windows_programs.hpp"
+#include "support/cross_programs.hpp"
 
 namespace testing_support {
 

@@ -134,11 +134,11 @@ int result_exponent(Random& random) {
 // b's significand such that a * b lies near 2^127 - 2^62: the product's top
 // bit clear, its 64 bits after the shift all ones and the next one set.
 uint64_t factor_at_carry(Random& random, uint64_t a) {
-    using u128 = unsigned __int128;
-    const u128 edge = (u128{1} << 127) - (u128{1} << 62);
-    const u128 off = u128{random.next() >> random.below(64)};
-    const u128 target = random.below(2) ? edge + off : edge - off;
-    const u128 b = target / a + random.below(2);
+    using wide = unsigned __int128;
+    const wide edge = (wide{1} << 127) - (wide{1} << 62);
+    const wide off = wide{random.next() >> random.below(64)};
+    const wide target = random.below(2) ? edge + off : edge - off;
+    const wide b = target / a + random.below(2);
     if (b < integer_bit) return integer_bit;
     return b > ~uint64_t{0} ? ~uint64_t{0} : static_cast<uint64_t>(b);
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "support/cross_programs.hpp"
 #include "support/default_signals.hpp"
 
 namespace testing_support {
@@ -29,11 +30,7 @@ PipedProgram::PipedProgram(const std::string& program, const std::string& direct
             if (err < 0 || ::dup2(err, 2) < 0) ::_exit(126);
         }
         if (::chdir(directory.c_str()) != 0) ::_exit(126);
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
+        exec_program(program, arguments);
     }
     ::close(to_child[0]);
     ::close(from_child[1]);

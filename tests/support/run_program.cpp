@@ -10,10 +10,10 @@
 #include <unistd.h>
 #include <csignal>
 #include "support/child_process.hpp"
+#include "support/cross_programs.hpp"
 #include "support/default_signals.hpp"
 #include "support/forked_child.hpp"
 #include "support/scratch_dir.hpp"
-#include "support/windows_programs.hpp"
 
 namespace testing_support {
 
@@ -83,13 +83,21 @@ RunResult run_program(const std::string& program, const std::string& directory,
         options.timeout_seconds, program);
 }
 
-std::string vorkane_binary() {
-    return windows_programs() ? windows_build_dir() + "/vorkane.exe" : VORKANE_BIN;
+namespace {
+
+// NAME of this build, NAME.exe of the Windows cross build, or NAME of the
+// ARM cross build.
+std::string program_binary(const char* name, const char* linux_binary) {
+    if (windows_programs()) return windows_build_dir() + "/" + name + ".exe";
+    if (arm_programs()) return arm_build_dir() + "/" + name;
+    return linux_binary;
 }
 
-std::string data_tool_binary() {
-    return windows_programs() ? windows_build_dir() + "/vorkane-data.exe" : VORKANE_DATA_TOOL;
-}
+}  // namespace
+
+std::string vorkane_binary() { return program_binary("vorkane", VORKANE_BIN); }
+
+std::string data_tool_binary() { return program_binary("vorkane-data", VORKANE_DATA_TOOL); }
 
 RunResult run_data_tool(const std::string& directory, const std::vector<std::string>& arguments) {
     RunOptions options;
@@ -97,9 +105,7 @@ RunResult run_data_tool(const std::string& directory, const std::vector<std::str
     return run_program(data_tool_binary(), directory, options);
 }
 
-std::string batch_binary() {
-    return windows_programs() ? windows_build_dir() + "/vorkane-batch.exe" : VORKANE_BATCH;
-}
+std::string batch_binary() { return program_binary("vorkane-batch", VORKANE_BATCH); }
 
 RunResult run_vorkane(const std::string& directory, const RunOptions& options) {
     return run_program(vorkane_binary(), directory, options);

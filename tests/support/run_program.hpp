@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/windows_programs.hpp"
+#include "support/cross_programs.hpp"
 
 namespace testing_support {
 
