@@ -13,8 +13,8 @@
 #include <stdexcept>
 
 #include "support/child_process.hpp"
-#include "support/default_signals.hpp"
 #include "support/cross_programs.hpp"
+#include "support/default_signals.hpp"
 
 namespace testing_support {
 
