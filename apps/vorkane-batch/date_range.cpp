@@ -2,9 +2,6 @@
 // number type: the software format where the processor has no x87 unit).
 #include "date_range.hpp"
 
-#include <cmath>
-#include <cstring>
-
 #include "platform/extended_real.hpp"
 
 namespace batch {
@@ -18,18 +15,6 @@ using vkrt::program_real, vkrt::real, vkrt::widened;
 real index_value(uint64_t k) {
     return widened<real>(static_cast<double>(k >> 32)) * 4294967296.0 +
            widened<real>(static_cast<double>(k & 0xFFFFFFFFU));
-}
-
-// A slot's value to about binary64's precision, read from its ten bytes.
-double approximately(const long double& slot) {
-    unsigned char bytes[10];
-    std::memcpy(bytes, &slot, sizeof bytes);
-    uint64_t significand = 0;
-    std::memcpy(&significand, bytes, 8);
-    const int sign_exponent = bytes[8] | bytes[9] << 8;
-    const double magnitude =
-        std::ldexp(static_cast<double>(significand), (sign_exponent & 0x7FFF) - 16383 - 63);
-    return sign_exponent & 0x8000 ? -magnitude : magnitude;
 }
 
 }  // namespace
@@ -46,7 +31,7 @@ uint64_t range_size(const DateRange& range) {
     long double steps = 0;
     program_real(steps) =
         (program_real(range.to) - program_real(range.from)) / program_real(range.step);
-    const double count = approximately(steps);
+    const double count = vkrt::nearby_binary64(steps);
     return count < 1.8e19 ? static_cast<uint64_t>(count) + 1 : UINT64_MAX;
 }
 

@@ -56,17 +56,8 @@ using Held = std::conditional_t<std::is_same_v<R, softx::Real>, softx::Value, R>
 template <typename R>
 using Loaded = std::conditional_t<std::is_same_v<R, softx::Real>, softx::Value, const R&>;
 
-// A 32-bit integer as a value of R (FILD).
-template <typename R>
-R from_int32(int32_t i) {
-    if constexpr (std::is_same_v<R, softx::Real>) {
-        return softx::Real::from(i);
-    } else {
-        return static_cast<R>(i);
-    }
-}
-
 using softx::truncate_to_int32;
+using vkrt::from_int32;
 
 // The number type of the program's own evaluation (platform/extended_real).
 using vkrt::program_real;

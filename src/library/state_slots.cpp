@@ -28,18 +28,6 @@ bool is_nan(const R& x) {
     }
 }
 
-// A date in range to some days, as the prefetch needs it.
-template <typename R>
-double approximate_date(const R& date) {
-    if constexpr (std::is_same_v<R, softx::Real>) {
-        const softx::X80 bits = date.bits();
-        return std::ldexp(static_cast<double>(bits.significand),
-                          (bits.sign_exponent & 0x7FFF) - 16383 - 63);
-    } else {
-        return static_cast<double>(date);
-    }
-}
-
 }  // namespace
 
 int state_in_slots(vorkane_ephemeris* eph, const long double& date_slot, long double* slots) {
@@ -54,7 +42,7 @@ int state_in_slots(vorkane_ephemeris* eph, const long double& date_slot, long do
     if (record == nullptr) return VORKANE_RECORD_MISSING;
     // A record just used is in the caches already, one asked for ahead on its way.
     if (number != eph->last_record && number != eph->prefetched_record)
-        prefetch_record(record, number, approximate_date(date));
+        prefetch_record(record, number, vkrt::nearby_binary64(date_slot));
     eph->last_record = number;
     eph->prefetched_record = 0;
     if (!ephemeris::brackets(record, date)) return VORKANE_RECORD_NOT_BRACKETING;

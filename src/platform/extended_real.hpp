@@ -2,7 +2,7 @@
 // unit's long double where the processor has one, and the software extended
 // format (softx::Real) anywhere. Both give the same bytes and flags for the
 // same order of operations. What such code needs beyond the operators: exact
-// constants as values of the type, and the magnitude of a value.
+// constants and integers as values of the type, and the magnitude of a value.
 //
 // The program's own type (`real`) is the unit's unless the build asks for the
 // software format (VORKANE_SOFTWARE_EXTENDED) or the processor has no x87
@@ -10,7 +10,9 @@
 // the extended format: program_real reads a slot as the program's type.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "platform/soft_real.hpp"
@@ -36,6 +38,30 @@ R widened(double d) {
     } else {
         return static_cast<R>(d);
     }
+}
+
+// A 32-bit integer as a value of R (FILD: exact, no flag).
+template <typename R>
+R from_int32(int32_t i) {
+    if constexpr (std::is_same_v<R, softx::Real>) {
+        return softx::Real::from(i);
+    } else {
+        return static_cast<R>(i);
+    }
+}
+
+// A slot's value to about binary64's precision, read from its ten bytes
+// (the x87 layout on every machine): for hints and counts, never for a
+// result.
+inline double nearby_binary64(const long double& slot) {
+    unsigned char bytes[10];
+    std::memcpy(bytes, &slot, sizeof bytes);
+    uint64_t significand = 0;
+    std::memcpy(&significand, bytes, sizeof significand);
+    const int sign_exponent = bytes[8] | bytes[9] << 8;
+    const double magnitude =
+        std::ldexp(static_cast<double>(significand), (sign_exponent & 0x7FFF) - 16383 - 63);
+    return (sign_exponent & 0x8000) != 0 ? -magnitude : magnitude;
 }
 
 // |x| (FABS: no flag, whatever x holds).
